@@ -1,0 +1,130 @@
+#include "data/DatabaseContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+
+const char* const SchemaScript = R"sql(
+CREATE TABLE IF NOT EXISTS Accounts (
+    Id TEXT PRIMARY KEY,
+    Name TEXT NOT NULL,
+    Issuer TEXT,
+    Secret TEXT NOT NULL,
+    Type TEXT NOT NULL DEFAULT 'TOTP',
+    Digits INTEGER NOT NULL DEFAULT 6,
+    Period INTEGER NOT NULL DEFAULT 30,
+    Counter INTEGER NOT NULL DEFAULT 0,
+    SortOrder INTEGER NOT NULL DEFAULT 0,
+    CreatedAt TEXT NOT NULL,
+    UpdatedAt TEXT NOT NULL,
+    GroupName TEXT,
+    Icon TEXT,
+    IsFavorite INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS Settings (
+    Key TEXT PRIMARY KEY,
+    Value TEXT NOT NULL
+);
+
+CREATE INDEX IF NOT EXISTS idx_accounts_name ON Accounts(Name);
+CREATE INDEX IF NOT EXISTS idx_accounts_issuer ON Accounts(Issuer);
+CREATE INDEX IF NOT EXISTS idx_accounts_group ON Accounts(GroupName);
+CREATE INDEX IF NOT EXISTS idx_accounts_favorite ON Accounts(IsFavorite);
+
+CREATE TABLE IF NOT EXISTS Categories (
+    Id TEXT PRIMARY KEY,
+    Name TEXT NOT NULL,
+    Description TEXT NOT NULL DEFAULT '',
+    SortOrder INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS OperationLogs (
+    Id TEXT PRIMARY KEY,
+    Timestamp TEXT NOT NULL,
+    Operation TEXT NOT NULL,
+    Target TEXT,
+    Details TEXT
+);
+
+CREATE TABLE IF NOT EXISTS ServiceProviders (
+    Id TEXT PRIMARY KEY,
+    Name TEXT NOT NULL,
+    IconPath TEXT,
+    IconColor TEXT,
+    Description TEXT,
+    SortOrder INTEGER NOT NULL DEFAULT 0,
+    CreatedAt TEXT NOT NULL,
+    IsBuiltIn INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
+} // namespace
+
+QString DatabaseContext::LocalApplicationDataFolder() {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!base.startsWith(QLatin1Char('/')))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    const QFileInfo info(base);
+    return info.isDir() && info.isReadable() ? base : QString();
+}
+
+DatabaseContext::DatabaseContext() {
+    const QString base = LocalApplicationDataFolder();
+    const QString folder = base.isEmpty() ? DataFolderName : QDir(base).filePath(DataFolderName);
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(
+                QStringLiteral("Cannot create the data folder '%1'").arg(folder).toStdString());
+        // The folder holds the encrypted secrets: keep it to the owner.
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    _databasePath = QDir(folder).filePath(DatabaseFileName);
+}
+
+QString DatabaseContext::DataFolder() const {
+    return QFileInfo(_databasePath).path();
+}
+
+SqliteConnection DatabaseContext::CreateConnection() const {
+    return SqliteConnection(_databasePath);
+}
+
+void DatabaseContext::InitializeAsync() const {
+    SqliteConnection connection = CreateConnection();
+    connection.Open();
+    connection.Execute(QString::fromUtf8(SchemaScript));
+    MigrateAddDescriptionColumnAsync(connection);
+    MigrateAddIconColorColumnAsync(connection);
+}
+
+void DatabaseContext::MigrateAddDescriptionColumnAsync(SqliteConnection& connection) {
+    AddColumnWhenMissing(
+        connection, QStringLiteral("Categories"), QStringLiteral("Description"),
+        QStringLiteral("ALTER TABLE Categories ADD COLUMN Description TEXT NOT NULL DEFAULT ''"));
+}
+
+void DatabaseContext::MigrateAddIconColorColumnAsync(SqliteConnection& connection) {
+    AddColumnWhenMissing(connection, QStringLiteral("ServiceProviders"),
+                         QStringLiteral("IconColor"),
+                         QStringLiteral("ALTER TABLE ServiceProviders ADD COLUMN IconColor TEXT"));
+}
+
+void DatabaseContext::AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
+                                           const QString& column, const QString& alter) {
+    bool found = false;
+    {
+        SqliteStatement info =
+            connection.Prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (info.Step()) {
+            if (info.Text(1).compare(column, Qt::CaseInsensitive) == 0) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        connection.Execute(alter);
+}

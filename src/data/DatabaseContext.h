@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/Sqlite.h"
+
+#include <QString>
+
+// Where the database lives, connections to it, and its schema.
+class DatabaseContext {
+public:
+    static inline const QString DatabaseFileName = QStringLiteral("Tolvane.db");
+    static inline const QString DataFolderName = QStringLiteral("Tolvane-Desktop");
+
+    // Computes the path and creates the data folder (owner-only); creates no file.
+    DatabaseContext();
+
+    const QString& DatabasePath() const { return _databasePath; }
+    QString DataFolder() const;
+
+    // A new connection, not yet opened; the first open creates the file.
+    SqliteConnection CreateConnection() const;
+
+    // Creates what is missing of the schema and adds the two migrated columns.
+    void InitializeAsync() const;
+
+    // The per-user application-data base: $XDG_DATA_HOME when absolute, else
+    // ~/.local/share; empty when that folder is missing or unreadable.
+    static QString LocalApplicationDataFolder();
+
+private:
+    static void MigrateAddDescriptionColumnAsync(SqliteConnection& connection);
+    static void MigrateAddIconColorColumnAsync(SqliteConnection& connection);
+    static void AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
+                                     const QString& column, const QString& alter);
+
+    QString _databasePath;
+};

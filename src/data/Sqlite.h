@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Error raised by the storage layer, carrying SQLite's own message and result code.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(const QString& message, int code);
+    int Code() const { return _code; }
+
+private:
+    int _code;
+};
+
+class SqliteStatement;
+
+// One connection to a database file; closed when the object goes away.
+class SqliteConnection {
+public:
+    explicit SqliteConnection(QString path);
+    ~SqliteConnection();
+    SqliteConnection(SqliteConnection&& other) noexcept;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(SqliteConnection&&) = delete;
+
+    // Opens (creating the file when missing) with a 30-second busy time-out.
+    void Open();
+    bool IsOpen() const { return _db != nullptr; }
+
+    // Runs a script of one or more statements without parameters.
+    void Execute(const QString& sql);
+    SqliteStatement Prepare(const QString& sql);
+
+    // Runs `work` inside BEGIN IMMEDIATE ... COMMIT, rolling back when it throws.
+    template <typename F> void InTransaction(F&& work) {
+        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            work();
+        } catch (...) {
+            RollbackQuietly();
+            throw;
+        }
+        Execute(QStringLiteral("COMMIT"));
+    }
+
+    sqlite3* Handle() const { return _db; }
+    [[noreturn]] void Throw(int code) const;
+
+private:
+    void RollbackQuietly() noexcept;
+
+    QString _path;
+    sqlite3* _db = nullptr;
+};
+
+// A prepared statement with named parameters ("$id").
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement);
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(SqliteStatement&&) = delete;
+
+    // A null text has no value: binding it fails, as a required value must be given.
+    SqliteStatement& Bind(const char* name, const QString& value);
+    SqliteStatement& Bind(const char* name, int64_t value);
+    SqliteStatement& Bind(const char* name, int value) { return Bind(name, int64_t(value)); }
+    SqliteStatement& BindNull(const char* name);
+    // Binds NULL when the text is null, else the text.
+    SqliteStatement& BindOptional(const char* name, const QString& value);
+
+    // Advances to the next row; false when there is none.
+    bool Step();
+    // Runs a statement that returns no rows.
+    void Execute();
+
+    bool IsNull(int column) const;
+    // SQLite's text rendering of the value; a null QString for NULL.
+    QString Text(int column) const;
+    int64_t Int64(int column) const;
+    // The 64-bit value narrowed to 32 bits; out of range or NULL is an error.
+    int Int32(int column) const;
+
+private:
+    int Index(const char* name) const;
+
+    SqliteConnection* _connection;
+    sqlite3_stmt* _statement;
+};
