@@ -1,0 +1,53 @@
+#include "data/SettingsRepository.h"
+
+#include <stdexcept>
+
+namespace {
+void RequireKey(const QString& key) {
+    if (key.isNull())
+        throw std::invalid_argument("Value cannot be null. (Parameter 'key')");
+}
+} // namespace
+
+SettingsDictionary SettingsRepository::GetAllFromDbAsync() const {
+    SettingsDictionary result;
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement select = connection.Prepare(QStringLiteral("SELECT Key, Value FROM Settings"));
+    while (select.Step())
+        result.Merge(select.Text(0), select.Text(1));
+    return result;
+}
+
+void SettingsRepository::PreloadAsync() {
+    _cache = GetAllFromDbAsync();
+}
+
+QString SettingsRepository::GetValueAsync(const QString& key) const {
+    RequireKey(key);
+    if (_cache)
+        return _cache->Value(key);
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement select =
+        connection.Prepare(QStringLiteral("SELECT Value FROM Settings WHERE Key = $key"));
+    select.Bind("$key", key);
+    return select.Step() ? select.Text(0) : QString();
+}
+
+void SettingsRepository::SetValueAsync(const QString& key, const QString& value) {
+    RequireKey(key);
+    if (_cache)
+        _cache->Replace(key, value);
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement upsert = connection.Prepare(
+        QStringLiteral("INSERT INTO Settings (Key, Value) VALUES ($key, $value)\r\n"
+                       "ON CONFLICT(Key) DO UPDATE SET Value = $value"));
+    upsert.Bind("$key", key).Bind("$value", value);
+    upsert.Execute();
+}
+
+SettingsDictionary SettingsRepository::GetAllAsync() const {
+    return _cache ? *_cache : GetAllFromDbAsync();
+}
