@@ -88,8 +88,42 @@ QString DatabaseContext::DataFolder() const {
     return QFileInfo(_databasePath).path();
 }
 
+thread_local DatabaseContext::Ambient* DatabaseContext::_ambient = nullptr;
+
+DatabaseContext::Ambient* DatabaseContext::CurrentAmbient() const {
+    return _ambient && _ambient->Owner == this ? _ambient : nullptr;
+}
+
 SqliteConnection DatabaseContext::CreateConnection() const {
+    if (Ambient* ambient = CurrentAmbient())
+        return SqliteConnection::Borrow(ambient->Connection->Handle());
     return SqliteConnection(_databasePath);
+}
+
+void DatabaseContext::RunInTransaction(const std::function<void()>& work) const {
+    if (CurrentAmbient()) {
+        work();
+        return;
+    }
+    SqliteConnection connection(_databasePath);
+    connection.Open();
+    Ambient ambient{this, &connection, {}};
+    Ambient* const previous = _ambient;
+    _ambient = &ambient;
+    try {
+        connection.InTransaction(work);
+    } catch (...) {
+        _ambient = previous;
+        for (auto it = ambient.Undo.rbegin(); it != ambient.Undo.rend(); ++it)
+            (*it)();
+        throw;
+    }
+    _ambient = previous;
+}
+
+void DatabaseContext::OnRollback(std::function<void()> undo) const {
+    if (Ambient* ambient = CurrentAmbient())
+        ambient->Undo.push_back(std::move(undo));
 }
 
 void DatabaseContext::InitializeAsync() const {

@@ -3,6 +3,8 @@
 #include "data/Sqlite.h"
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 // Where the database lives, connections to it, and its schema.
 class DatabaseContext {
@@ -16,8 +18,16 @@ public:
     const QString& DatabasePath() const { return _databasePath; }
     QString DataFolder() const;
 
-    // A new connection, not yet opened; the first open creates the file.
+    // A new connection, not yet opened; the first open creates the file. Inside
+    // RunInTransaction on this thread it is the transaction's connection instead.
     SqliteConnection CreateConnection() const;
+
+    // Runs `work` so that every operation it makes through this context on this thread
+    // commits or rolls back as one. `undo` actions registered meanwhile with OnRollback run
+    // (newest first) when the work fails, to put in-memory state back.
+    void RunInTransaction(const std::function<void()>& work) const;
+    // Outside a transaction this does nothing.
+    void OnRollback(std::function<void()> undo) const;
 
     // Creates what is missing of the schema and adds the two migrated columns.
     void InitializeAsync() const;
@@ -31,6 +41,14 @@ private:
     static void MigrateAddIconColorColumnAsync(SqliteConnection& connection);
     static void AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
                                      const QString& column, const QString& alter);
+
+    struct Ambient {
+        const DatabaseContext* Owner;
+        SqliteConnection* Connection;
+        std::vector<std::function<void()>> Undo;
+    };
+    Ambient* CurrentAmbient() const;
+    static thread_local Ambient* _ambient;
 
     QString _databasePath;
 };

@@ -37,8 +37,12 @@ QString SettingsRepository::GetValueAsync(const QString& key) const {
 
 void SettingsRepository::SetValueAsync(const QString& key, const QString& value) {
     RequireKey(key);
-    if (_cache)
+    if (_cache) {
+        // A rolled-back transaction must not leave its value behind in the cache.
+        const SettingsDictionary before = *_cache;
+        _context.OnRollback([this, before] { _cache = before; });
         _cache->Replace(key, value);
+    }
     SqliteConnection connection = _context.CreateConnection();
     connection.Open();
     SqliteStatement upsert = connection.Prepare(

@@ -8,13 +8,20 @@ SqliteError::SqliteError(const QString& message, int code)
 
 SqliteConnection::SqliteConnection(QString path) : _path(std::move(path)) {}
 
+SqliteConnection SqliteConnection::Borrow(sqlite3* db) {
+    SqliteConnection connection{QString()};
+    connection._db = db;
+    connection._owned = false;
+    return connection;
+}
+
 SqliteConnection::~SqliteConnection() {
-    if (_db)
+    if (_db && _owned)
         sqlite3_close_v2(_db);
 }
 
 SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
-    : _path(std::move(other._path)), _db(other._db) {
+    : _path(std::move(other._path)), _db(other._db), _owned(other._owned) {
     other._db = nullptr;
 }
 
@@ -49,8 +56,29 @@ void SqliteConnection::Execute(const QString& sql) {
         Throw(rc);
 }
 
-void SqliteConnection::RollbackQuietly() noexcept {
-    if (_db && !sqlite3_get_autocommit(_db))
+bool SqliteConnection::BeginTransaction() {
+    Open();
+    if (sqlite3_get_autocommit(_db)) {
+        // Take the write lock up front so two writers wait for each other instead of
+        // failing on a lock upgrade.
+        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        return false;
+    }
+    Execute(QStringLiteral("SAVEPOINT nested_work"));
+    return true;
+}
+
+void SqliteConnection::Commit(bool nested) {
+    Execute(nested ? QStringLiteral("RELEASE nested_work") : QStringLiteral("COMMIT"));
+}
+
+void SqliteConnection::RollbackQuietly(bool nested) noexcept {
+    if (!_db || sqlite3_get_autocommit(_db))
+        return;
+    if (nested)
+        sqlite3_exec(_db, "ROLLBACK TO nested_work; RELEASE nested_work", nullptr, nullptr,
+                     nullptr);
+    else
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

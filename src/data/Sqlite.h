@@ -23,6 +23,8 @@ class SqliteStatement;
 class SqliteConnection {
 public:
     explicit SqliteConnection(QString path);
+    // Shares a connection that someone else owns and keeps open (see DatabaseContext).
+    static SqliteConnection Borrow(sqlite3* db);
     ~SqliteConnection();
     SqliteConnection(SqliteConnection&& other) noexcept;
     SqliteConnection(const SqliteConnection&) = delete;
@@ -37,26 +39,30 @@ public:
     void Execute(const QString& sql);
     SqliteStatement Prepare(const QString& sql);
 
-    // Runs `work` inside BEGIN IMMEDIATE ... COMMIT, rolling back when it throws.
+    // Runs `work` inside a transaction (a savepoint when one is already open), rolling
+    // back when it throws.
     template <typename F> void InTransaction(F&& work) {
-        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        const bool nested = BeginTransaction();
         try {
             work();
         } catch (...) {
-            RollbackQuietly();
+            RollbackQuietly(nested);
             throw;
         }
-        Execute(QStringLiteral("COMMIT"));
+        Commit(nested);
     }
 
     sqlite3* Handle() const { return _db; }
     [[noreturn]] void Throw(int code) const;
 
 private:
-    void RollbackQuietly() noexcept;
+    bool BeginTransaction();
+    void Commit(bool nested);
+    void RollbackQuietly(bool nested) noexcept;
 
     QString _path;
     sqlite3* _db = nullptr;
+    bool _owned = true;
 };
 
 // A prepared statement with named parameters ("$id").
