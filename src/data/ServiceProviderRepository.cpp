@@ -1,0 +1,180 @@
+#include "data/ServiceProviderRepository.h"
+
+#include "data/BuiltInServiceProviders.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString SelectColumns =
+    QStringLiteral("SELECT Id, Name, IconPath, Description, SortOrder, CreatedAt, IsBuiltIn, "
+                   "IconColor FROM ServiceProviders");
+
+[[noreturn]] void FailRead(const QString& what) {
+    throw std::runtime_error(
+        QStringLiteral("Unreadable service provider row: %1").arg(what).toStdString());
+}
+
+ServiceProviderPtr ReadProvider(const SqliteStatement& row) {
+    const std::optional<QUuid> id = Guid::TryParse(row.Text(0));
+    if (!id)
+        FailRead(QStringLiteral("Id '%1' is not a GUID").arg(row.Text(0)));
+    const QString name = row.Text(1);
+    if (name.isNull())
+        FailRead(QStringLiteral("Name is NULL"));
+    const std::optional<DateTime> createdAt = DateTime::TryParse(row.Text(5));
+    if (!createdAt)
+        FailRead(QStringLiteral("CreatedAt '%1' is not a date").arg(row.Text(5)));
+
+    auto provider = std::make_shared<ServiceProvider>();
+    provider->SetId(*id);
+    provider->SetName(name);
+    provider->SetIconPath(row.Text(2));
+    provider->SetDescription(row.Text(3));
+    provider->SetSortOrder(row.Int32(4));
+    provider->SetCreatedAt(*createdAt);
+    provider->SetIsBuiltIn(row.Int64(6) == 1);
+    provider->SetIconColor(row.Text(7));
+    return provider;
+}
+
+} // namespace
+
+ServiceProviderList ServiceProviderRepository::GetAllAsync() const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement select =
+        connection.Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
+    ServiceProviderList providers;
+    while (select.Step())
+        providers.push_back(ReadProvider(select));
+    return providers;
+}
+
+ServiceProviderPtr ServiceProviderRepository::GetByNameAsync(const QString& name) const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement select =
+        connection.Prepare(SelectColumns + QStringLiteral(" WHERE Name = $name"));
+    select.Bind("$name", name);
+    return select.Step() ? ReadProvider(select) : nullptr;
+}
+
+void ServiceProviderRepository::AddAsync(const ServiceProvider& provider) const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement insert = connection.Prepare(QStringLiteral(
+        "INSERT INTO ServiceProviders (Id, Name, IconPath, IconColor, Description, SortOrder, "
+        "CreatedAt, IsBuiltIn)\r\n"
+        "VALUES ($id, $name, $iconPath, $iconColor, $description, $sortOrder, $createdAt, "
+        "$isBuiltIn)"));
+    insert.Bind("$id", Guid::ToText(provider.Id()))
+        .Bind("$name", provider.Name())
+        .BindOptional("$iconPath", provider.IconPath())
+        .BindOptional("$iconColor", provider.IconColor())
+        .BindOptional("$description", provider.Description())
+        .Bind("$sortOrder", provider.SortOrder())
+        .Bind("$createdAt", provider.CreatedAt().ToRoundTripString())
+        .Bind("$isBuiltIn", provider.IsBuiltIn() ? 1 : 0);
+    insert.Execute();
+}
+
+void ServiceProviderRepository::UpdateAsync(const ServiceProvider& provider) const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement update = connection.Prepare(QStringLiteral(
+        "UPDATE ServiceProviders SET Name = $name, IconPath = $iconPath, IconColor = $iconColor, "
+        "Description = $description,\r\n"
+        "SortOrder = $sortOrder, IsBuiltIn = $isBuiltIn WHERE Id = $id"));
+    update.Bind("$id", Guid::ToText(provider.Id()))
+        .Bind("$name", provider.Name())
+        .BindOptional("$iconPath", provider.IconPath())
+        .BindOptional("$iconColor", provider.IconColor())
+        .BindOptional("$description", provider.Description())
+        .Bind("$sortOrder", provider.SortOrder())
+        .Bind("$isBuiltIn", provider.IsBuiltIn() ? 1 : 0);
+    update.Execute();
+}
+
+void ServiceProviderRepository::DeleteAsync(const QUuid& id) const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement remove =
+        connection.Prepare(QStringLiteral("DELETE FROM ServiceProviders WHERE Id = $id"));
+    remove.Bind("$id", Guid::ToText(id));
+    remove.Execute();
+}
+
+void ServiceProviderRepository::InitializeBuiltInProvidersAsync() const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+
+    int builtInCount = 0;
+    {
+        SqliteStatement count = connection.Prepare(
+            QStringLiteral("SELECT COUNT(*) FROM ServiceProviders WHERE IsBuiltIn = 1"));
+        count.Step();
+        builtInCount = count.Int32(0);
+    }
+
+    if (builtInCount > 0) {
+        if (HasCurrentVersion(connection))
+            return;
+        UpdateBuiltInColorsAsync(connection);
+        WriteVersion(connection);
+        return;
+    }
+
+    // All or nothing: a first start cut short must not leave a partial catalogue behind,
+    // which later starts would only refresh and never complete.
+    connection.InTransaction([&connection] {
+        const auto& all = BuiltInServiceProviders::All();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            SqliteStatement insert = connection.Prepare(QStringLiteral(
+                "INSERT INTO ServiceProviders (Id, Name, IconPath, IconColor, Description, "
+                "SortOrder, CreatedAt, IsBuiltIn)\r\n"
+                "VALUES ($id, $name, $iconPath, $iconColor, NULL, $sortOrder, $createdAt, 1)"));
+            insert.Bind("$id", Guid::ToText(Guid::NewGuid()))
+                .Bind("$name", all[i].Name)
+                .Bind("$iconPath", all[i].SvgContent)
+                .Bind("$iconColor", all[i].Color)
+                .Bind("$sortOrder", int(i))
+                .Bind("$createdAt", DateTime::UtcNow().ToRoundTripString());
+            insert.Execute();
+        }
+        WriteVersion(connection);
+    });
+}
+
+bool ServiceProviderRepository::HasCurrentVersion(SqliteConnection& connection) {
+    SqliteStatement select = connection.Prepare(
+        QStringLiteral("SELECT Value FROM Settings WHERE Key = 'BuiltInProviders.Version'"));
+    if (!select.Step())
+        return false;
+    // A value that is no number counts as missing, so a damaged row is repaired by the
+    // refresh instead of failing every start.
+    bool isNumber = false;
+    const int version = select.Text(0).trimmed().toInt(&isNumber);
+    return isNumber && version > 0;
+}
+
+void ServiceProviderRepository::UpdateBuiltInColorsAsync(SqliteConnection& connection) {
+    for (const BuiltInServiceProvider& entry : BuiltInServiceProviders::All()) {
+        SqliteStatement update = connection.Prepare(
+            QStringLiteral("UPDATE ServiceProviders SET IconPath = $iconPath, IconColor = $color "
+                           "WHERE Name = $name AND IsBuiltIn = 1"));
+        update.Bind("$iconPath", entry.SvgContent)
+            .Bind("$color", entry.Color)
+            .Bind("$name", entry.Name);
+        update.Execute();
+    }
+}
+
+void ServiceProviderRepository::WriteVersion(SqliteConnection& connection) {
+    SqliteStatement upsert = connection.Prepare(
+        QStringLiteral("INSERT INTO Settings (Key, Value) VALUES ('BuiltInProviders.Version', "
+                       "$ver)\r\n"
+                       "ON CONFLICT(Key) DO UPDATE SET Value = $ver"));
+    upsert.Bind("$ver", QString::number(BuiltInVersion));
+    upsert.Execute();
+}
