@@ -9,7 +9,8 @@ struct PathIcon {
 };
 
 // Logo outlines in a 24x24 box, one path each, from the simple-icons project, released under
-// CC0 1.0 (public domain dedication). The marks themselves remain their owners' trademarks.
+// CC0 1.0 (public domain dedication); Amazon's comes from its 14.15.0 release, as later
+// releases no longer carry it. The marks themselves remain their owners' trademarks.
 constexpr PathIcon PathIcons[] = {
     {"Google", "#4285F4",
      "M12.48 10.92v3.28h7.84c-.24 1.84-.853 3.187-1.787 4.133-1.147 1.147-2.933 2.4-6.053 "
