@@ -1,0 +1,332 @@
+#include "services/SecurityService.h"
+
+#include "data/SettingKeys.h"
+#include "services/ServiceErrors.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <crypt.h>
+#include <memory>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <stdexcept>
+
+namespace {
+
+// Overwrites a buffer of secret bytes when it goes out of scope.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(QByteArray& bytes) : _bytes(bytes) {}
+    ~WipeOnExit() {
+        if (!_bytes.isEmpty())
+            OPENSSL_cleanse(_bytes.data(), size_t(_bytes.size()));
+    }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    QByteArray& _bytes;
+};
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+CipherContext NewCipherContext() {
+    CipherContext context(EVP_CIPHER_CTX_new());
+    if (!context)
+        throw CryptographicError("Cannot create a cipher context");
+    return context;
+}
+
+// libxcrypt's scratch area: too big for the stack, and wiped since it held the password.
+class CryptScratch {
+public:
+    CryptScratch() : _data(std::make_unique<crypt_data>()) {}
+    ~CryptScratch() { OPENSSL_cleanse(_data.get(), sizeof(crypt_data)); }
+    CryptScratch(const CryptScratch&) = delete;
+    CryptScratch& operator=(const CryptScratch&) = delete;
+    crypt_data* Get() { return _data.get(); }
+
+private:
+    std::unique_ptr<crypt_data> _data;
+};
+
+const unsigned char* Bytes(const QByteArray& bytes) {
+    return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+unsigned char* MutableBytes(QByteArray& bytes) {
+    return reinterpret_cast<unsigned char*>(bytes.data());
+}
+
+bool IsBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+QByteArray RandomBytes(int count) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(MutableBytes(bytes), count) != 1)
+        throw CryptographicError("The random generator failed");
+    return bytes;
+}
+
+DerivedKey DeriveFromUtf8(const QByteArray& passwordUtf8, const QByteArray& salt, int iterations) {
+    DerivedKey key;
+    if (PKCS5_PBKDF2_HMAC(passwordUtf8.constData(), int(passwordUtf8.size()), Bytes(salt),
+                          int(salt.size()), iterations, EVP_sha256(), DerivedKey::Size,
+                          key.Data()) != 1)
+        throw CryptographicError("Key derivation failed");
+    return key;
+}
+
+DerivedKey Derive(const QString& password, const QByteArray& salt) {
+    QByteArray utf8 = password.toUtf8();
+    const WipeOnExit wipe(utf8);
+    return DeriveFromUtf8(utf8, salt, ISecurityService::DefaultIterations);
+}
+
+struct SealedSecret {
+    QByteArray Salt;
+    QByteArray Nonce;
+    QByteArray Ciphertext;
+    QByteArray Tag;
+};
+
+// Standard Base64 with "=" padding; Qt alone would also take unpadded text.
+QByteArray DecodeField(const QString& field) {
+    if (field.size() % 4 == 0) {
+        auto decoded = QByteArray::fromBase64Encoding(field.toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            return std::move(decoded.decoded);
+    }
+    throw CryptographicError("The encrypted text is not valid Base64");
+}
+
+SealedSecret ParseSealed(const QString& cipherText) {
+    const QStringList parts = cipherText.split(QLatin1Char(':'));
+    SealedSecret sealed;
+    QByteArray* const fields[] = {&sealed.Salt, &sealed.Nonce, &sealed.Ciphertext, &sealed.Tag};
+    for (qsizetype i = 0; i < 4 && i < parts.size(); ++i)
+        *fields[i] = DecodeField(parts[i]);
+    if (parts.size() < 4)
+        throw CryptographicError("The encrypted text does not have four parts");
+    // OpenSSL would take other lengths and read or write past what we hold.
+    if (sealed.Nonce.size() != SecurityService::NonceSize)
+        throw CryptographicError("The nonce of the encrypted text is not 12 bytes");
+    if (sealed.Tag.size() != SecurityService::TagSize)
+        throw CryptographicError("The tag of the encrypted text is not 16 bytes");
+    return sealed;
+}
+
+QString Seal(const QString& plainText, const DerivedKey& key, const QByteArray& salt,
+             const QByteArray& nonce) {
+    if (nonce.size() != SecurityService::NonceSize)
+        throw std::invalid_argument("The nonce must be 12 bytes");
+    QByteArray plain = plainText.toUtf8();
+    const WipeOnExit wipe(plain);
+    const CipherContext context = NewCipherContext();
+    QByteArray ciphertext(plain.size(), Qt::Uninitialized);
+    QByteArray tag(SecurityService::TagSize, Qt::Uninitialized);
+    int length = 0;
+    int finalLength = 0;
+    if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, SecurityService::NonceSize,
+                            nullptr) != 1 ||
+        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.Data(), Bytes(nonce)) != 1 ||
+        EVP_EncryptUpdate(context.get(), MutableBytes(ciphertext), &length, Bytes(plain),
+                          int(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(context.get(), MutableBytes(ciphertext) + length, &finalLength) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, SecurityService::TagSize,
+                            tag.data()) != 1)
+        throw CryptographicError("Encryption failed");
+    return QString::fromLatin1(salt.toBase64() + ':' + nonce.toBase64() + ':' +
+                               ciphertext.toBase64() + ':' + tag.toBase64());
+}
+
+QString Open(const SealedSecret& sealed, const DerivedKey& key) {
+    const CipherContext context = NewCipherContext();
+    QByteArray plain(sealed.Ciphertext.size(), Qt::Uninitialized);
+    const WipeOnExit wipe(plain);
+    int length = 0;
+    if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, SecurityService::NonceSize,
+                            nullptr) != 1 ||
+        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, key.Data(), Bytes(sealed.Nonce)) != 1 ||
+        EVP_DecryptUpdate(context.get(), MutableBytes(plain), &length, Bytes(sealed.Ciphertext),
+                          int(sealed.Ciphertext.size())) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, SecurityService::TagSize,
+                            const_cast<char*>(sealed.Tag.constData())) != 1)
+        throw CryptographicError("Decryption failed");
+    int finalLength = 0;
+    if (EVP_DecryptFinal_ex(context.get(), MutableBytes(plain) + length, &finalLength) != 1)
+        throw CryptographicError("The authentication tag does not match: wrong password or "
+                                 "altered text");
+    return QString::fromUtf8(plain);
+}
+
+bool IsBcryptHash(const QString& hash) {
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\$2[aby]\\$(0[4-9]|[12][0-9]|3[01])\\$[./A-Za-z0-9]{53}")));
+    return form.match(hash).hasMatch();
+}
+
+// bcrypt of the UTF-8 password under a setting ("$2a$11$" and salt) or a whole hash.
+QByteArray Crypt(const QString& password, const QByteArray& setting) {
+    QByteArray utf8 = password.toUtf8();
+    const WipeOnExit wipe(utf8);
+    CryptScratch scratch;
+    const char* const result = crypt_r(utf8.constData(), setting.constData(), scratch.Get());
+    if (result == nullptr || result[0] != '$')
+        throw std::runtime_error("bcrypt failed");
+    return QByteArray(result);
+}
+
+// bcrypt reads the password up to its first NUL, so such a password would match a shorter one.
+bool ContainsNul(const QString& password) {
+    return password.contains(QChar(u'\0'));
+}
+
+} // namespace
+
+SecurityService::~SecurityService() {
+    SetSessionPassword(QString());
+}
+
+QByteArray SecurityService::DeriveKey(const QString& password, const QByteArray& salt,
+                                      int iterations) const {
+    if (iterations < 1)
+        throw std::invalid_argument("The iteration count must be positive");
+    QByteArray utf8 = password.toUtf8();
+    const WipeOnExit wipe(utf8);
+    return DeriveFromUtf8(utf8, salt, iterations).ToByteArray();
+}
+
+QString SecurityService::Encrypt(const QString& plainText, const QString& password) const {
+    const QByteArray salt = RandomBytes(SaltSize);
+    const QByteArray nonce = RandomBytes(NonceSize);
+    return Encrypt(plainText, password, salt, nonce);
+}
+
+QString SecurityService::Encrypt(const QString& plainText, const QString& password,
+                                 const QByteArray& salt, const QByteArray& nonce) {
+    return Seal(plainText, Derive(password, salt), salt, nonce);
+}
+
+QString SecurityService::Decrypt(const QString& cipherText, const QString& password) const {
+    const SealedSecret sealed = ParseSealed(cipherText);
+    return Open(sealed, Derive(password, sealed.Salt));
+}
+
+QString SecurityService::EncryptWithSession(const QString& plainText) {
+    EnsureUnlocked();
+    const QByteArray salt = RandomBytes(SaltSize);
+    const QByteArray nonce = RandomBytes(NonceSize);
+    return Seal(plainText, SessionKey(salt), salt, nonce);
+}
+
+QString SecurityService::DecryptWithSession(const QString& cipherText) {
+    EnsureUnlocked();
+    const SealedSecret sealed = ParseSealed(cipherText);
+    return Open(sealed, SessionKey(sealed.Salt));
+}
+
+QByteArray SecurityService::GenerateSalt() const {
+    return RandomBytes(SaltSize);
+}
+
+bool SecurityService::VerifyPassword(const QString& password, const QString& storedHash) const {
+    // libxcrypt would take any other text as a DES hash and verify against that.
+    if (!IsBcryptHash(storedHash))
+        throw std::invalid_argument("The stored password hash is not a bcrypt hash");
+    if (ContainsNul(password))
+        return false;
+    const QByteArray expected = storedHash.toLatin1();
+    const QByteArray computed = Crypt(password, expected);
+    return computed.size() == expected.size() &&
+           CRYPTO_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
+}
+
+QString SecurityService::HashPassword(const QString& password, int cost) {
+    if (ContainsNul(password))
+        throw std::invalid_argument("A password cannot contain a NUL character");
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (crypt_gensalt_rn("$2a$", cost, nullptr, 0, setting, sizeof setting) == nullptr)
+        throw std::runtime_error("Cannot make a bcrypt salt");
+    return QString::fromLatin1(Crypt(password, setting));
+}
+
+void SecurityService::LoadHash() {
+    if (_masterPasswordHash.isNull())
+        _masterPasswordHash = _settingsRepository.GetValueAsync(SettingKeys::MasterPasswordHash);
+}
+
+bool SecurityService::UnlockAsync(const QString& password) {
+    LoadHash();
+    if (!IsBlank(_masterPasswordHash) && !VerifyPassword(password, _masterPasswordHash))
+        return false;
+    SetSessionPassword(IsBlank(_masterPasswordHash) ? QStringLiteral("") : password);
+    _unlocked = true;
+    return true;
+}
+
+void SecurityService::UnlockOnStartupAsync() {
+    LoadHash();
+    if (!IsBlank(_masterPasswordHash))
+        return;
+    SetSessionPassword(QStringLiteral(""));
+    _unlocked = true;
+}
+
+void SecurityService::LockAsync() {
+    SetSessionPassword(QString());
+    _unlocked = false;
+}
+
+bool SecurityService::HasMasterPasswordAsync() {
+    LoadHash();
+    return !IsBlank(_masterPasswordHash);
+}
+
+void SecurityService::SetMasterPasswordAsync(const QString& password) {
+    const QString hash = HashPassword(password, BcryptCost);
+    _settingsRepository.SetValueAsync(SettingKeys::MasterPasswordHash, hash);
+    _masterPasswordHash = hash;
+    SetSessionPassword(password);
+    _unlocked = true;
+}
+
+void SecurityService::ClearMasterPasswordAsync() {
+    _settingsRepository.SetValueAsync(SettingKeys::MasterPasswordHash, QStringLiteral(""));
+    _masterPasswordHash = QString();
+    SetSessionPassword(QStringLiteral(""));
+    _unlocked = true;
+}
+
+void SecurityService::EnsureUnlocked() const {
+    if (!_unlocked)
+        throw InvalidOperationError("Locked");
+}
+
+DerivedKey SecurityService::SessionKey(const QByteArray& salt) {
+    QByteArray password = _sessionPassword.toUtf8();
+    const WipeOnExit wipe(password);
+    if (const std::optional<DerivedKey> cached = _keyCache.Find(salt, password))
+        return *cached;
+    const DerivedKey key = DeriveFromUtf8(password, salt, DefaultIterations);
+    _keyCache.Insert(salt, password, key);
+    return key;
+}
+
+void SecurityService::SetSessionPassword(const QString& password) {
+    // data() detaches a shared buffer first, so this never overwrites a caller's copy.
+    if (!_sessionPassword.isEmpty())
+        OPENSSL_cleanse(_sessionPassword.data(), size_t(_sessionPassword.size()) * sizeof(QChar));
+    // A buffer of our own, so that the next wipe reaches it.
+    _sessionPassword =
+        password.isNull() ? QString() : QString(password.constData(), password.size());
+    _keyCache.Clear();
+}
