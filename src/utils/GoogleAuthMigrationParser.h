@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/Account.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// Reads Google Authenticator export links (otpauth-migration://offline?data=...) into new
+// accounts. Only reads: the links are never written. Stateless; safe from any thread.
+class GoogleAuthMigrationParser {
+public:
+    // True when at least one account was read: accounts then holds them in payload order and
+    // error is empty. Otherwise accounts is empty and error says why. Never throws.
+    static bool TryParse(const QString& uri, AccountList& accounts, QString& error);
+
+private:
+    enum class DigitCount : int32_t { UNSPECIFIED = 0, SIX = 1, EIGHT = 2 };
+    enum class OtpTypeEnum : int32_t { UNSPECIFIED = 0, HOTP = 1, TOTP = 2 };
+
+    // Enumerations stay plain numbers: a payload may carry values no enumerator names.
+
+    struct OtpParameters {
+        QByteArray Secret;
+        QString Name = QStringLiteral("");
+        QString Issuer = QStringLiteral("");
+        int32_t Algorithm = 0; // codes always use HMAC-SHA1, whatever this says
+        int32_t Digits = 0;
+        int32_t Type = 0;
+        int64_t Counter = 0;
+    };
+
+    // Version and the batch fields are read but not used: every link stands by itself.
+    struct MigrationPayload {
+        std::vector<OtpParameters> OtpParameterList;
+        int32_t Version = 0;
+        int32_t BatchSize = 0;
+        int32_t BatchIndex = 0;
+        int32_t BatchId = 0;
+    };
+
+    class Stream;
+
+    static MigrationPayload ParseMigrationPayload(const QByteArray& bytes);
+    static OtpParameters ParseOtpParameters(const QByteArray& bytes);
+    static uint64_t ReadVarint(Stream& stream);
+    static void SkipField(Stream& stream, uint64_t wireType);
+    static AccountPtr ConvertToAccount(const OtpParameters& parameters);
+};

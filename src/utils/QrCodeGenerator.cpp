@@ -1,0 +1,42 @@
+#include "utils/QrCodeGenerator.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int QuietZoneModules = 1;
+
+} // namespace
+
+QImage QrCodeGenerator::Generate(const QString& content, int width, int height) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("The size of a QR code picture cannot be negative.");
+
+    // The writer's margin and size count pixels: take the bare module matrix and scale it here.
+    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                        .setMargin(0)
+                                        .encode(content.toStdWString(), 0, 0);
+    const int modules = matrix.width() + 2 * QuietZoneModules;
+    const int scale = std::max(1, std::min(width, height) / modules);
+    const int imageWidth = std::max(width, modules * scale);
+    const int imageHeight = std::max(height, modules * scale);
+    const int left = (imageWidth - modules * scale) / 2 + QuietZoneModules * scale;
+    const int top = (imageHeight - modules * scale) / 2 + QuietZoneModules * scale;
+
+    QImage picture(imageWidth, imageHeight, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < matrix.height(); ++y) {
+        for (int row = 0; row < scale; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(top + y * scale + row));
+            for (int x = 0; x < matrix.width(); ++x) {
+                if (matrix.get(x, y))
+                    std::fill_n(line + left + x * scale, scale, qRgb(0, 0, 0));
+            }
+        }
+    }
+    return picture;
+}
