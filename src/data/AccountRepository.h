@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/DatabaseContext.h"
+#include "models/Account.h"
+
+// Maps accounts to rows of the Accounts table and back. Secrets pass through in the form
+// they are given; encryption, validation and time stamps belong to the account store.
+class AccountRepository {
+public:
+    explicit AccountRepository(const DatabaseContext& context) : _context(context) {}
+
+    // All accounts by SortOrder, then Name (byte order of the text).
+    AccountList GetAllAsync() const;
+    int GetCountAsync() const;
+    // The account, or null when no row has that id.
+    AccountPtr GetByIdAsync(const QUuid& id) const;
+    void AddAsync(const Account& account);
+    // Rewrites every column but Id, CreatedAt included.
+    void UpdateAsync(const Account& account);
+    void DeleteAsync(const QUuid& id);
+    void DeleteAllAsync();
+
+private:
+    static void BindParameters(SqliteStatement& command, const Account& account);
+    static AccountPtr ReadAccount(const SqliteStatement& reader);
+
+    const DatabaseContext& _context;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/DatabaseContext.h"
+#include "models/Category.h"
+
+#include <QObject>
+
+// Reads and writes the Categories table and announces every change of it.
+class CategoryRepository : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CategoryRepository(const DatabaseContext& context, QObject* parent = nullptr)
+        : QObject(parent), _context(context) {}
+
+    // All categories by SortOrder, then Name (byte order of the text).
+    CategoryList GetAllAsync() const;
+    int GetCountAsync() const;
+    void AddAsync(const Category& category);
+    void UpdateAsync(const Category& category);
+    void DeleteAsync(const QUuid& id);
+
+signals:
+    // Raised once after every successful add, update or delete, also when no row matched,
+    // on the thread that ran it.
+    void CategoriesChanged();
+
+private:
+    const DatabaseContext& _context;
+};

@@ -1,0 +1,86 @@
+#include "services/OperationLogCli.h"
+
+#include "data/DatabaseContext.h"
+#include "data/OperationLogRepository.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace OperationLogCli {
+
+namespace {
+
+bool HasSwitch(const QStringList& args, const QString& name) {
+    return args.contains(name, Qt::CaseInsensitive);
+}
+
+QByteArray DumpText(const OperationLogList& logs) {
+    QString text =
+        QStringLiteral("OperationLogs.Count=") + QString::number(logs.size()) + QLatin1Char('\n');
+    const auto shown = std::min<size_t>(logs.size(), DumpedEntries);
+    for (size_t i = 0; i < shown; ++i) {
+        const OperationLog& log = logs[i];
+        text += log.Timestamp.ToRoundTripString() + QLatin1Char('\t') + log.Operation +
+                QLatin1Char('\t') + log.Target + QLatin1Char('\t') + log.Details +
+                QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+[[noreturn]] void Fail(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+// Replaces the file in one step, so a failed run leaves the previous dump whole. A symbolic
+// link in its place is refused: the save would otherwise replace the file it points to.
+void WriteReplacing(const QString& path, const QByteArray& content) {
+    if (QFileInfo(path).isSymLink())
+        Fail(QStringLiteral("Refusing to write '%1': it is a symbolic link").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        Fail(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+bool IsRequested(const QStringList& args) {
+    return HasSwitch(args, AddTestSwitch) || HasSwitch(args, DumpSwitch);
+}
+
+void RunOperationLogCliAsync(const QStringList& args) {
+    const DatabaseContext context;
+    context.InitializeAsync();
+    OperationLogRepository repository(context);
+
+    if (HasSwitch(args, AddTestSwitch)) {
+        OperationLog log;
+        log.Operation = QStringLiteral("op.test_log");
+        log.Target = QStringLiteral("CLI");
+        log.Details = DateTime::UtcNow().ToRoundTripString();
+        repository.AddAsync(log);
+    }
+
+    if (HasSwitch(args, DumpSwitch)) {
+        const QString path = QDir(context.DataFolder()).filePath(DumpFileName);
+        WriteReplacing(path, DumpText(repository.GetAllAsync()));
+    }
+}
+
+std::optional<int> TryRun(const QStringList& args) {
+    if (!IsRequested(args))
+        return std::nullopt;
+    try {
+        RunOperationLogCliAsync(args);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
+} // namespace OperationLogCli

@@ -1,0 +1,213 @@
+#include "data/DatabaseContext.h"
+#include "support/RawSql.h"
+#include "support/TempDataHome.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString SchemaQuery =
+    QStringLiteral("SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master "
+                   "ORDER BY type, name");
+
+QStringList Columns(const DatabaseContext& context, const QString& table) {
+    return RawSql::Column(context,
+                          QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+}
+
+// Sets an environment variable for the lifetime of the object (unset when `value` is null).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : _name(name), _previous(qgetenv(name)), _hadPrevious(qEnvironmentVariableIsSet(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv() {
+        if (_hadPrevious)
+            qputenv(_name, _previous);
+        else
+            qunsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    QByteArray _previous;
+    bool _hadPrevious;
+};
+
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const QString& path) : _previous(QDir::currentPath()) {
+        QDir::setCurrent(path);
+    }
+    ~ScopedCurrentDir() { QDir::setCurrent(_previous); }
+
+private:
+    QString _previous;
+};
+
+} // namespace
+
+class DatabaseContextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshInitializeCreatesSchema() {
+        TempDataHome home;
+        const DatabaseContext context;
+        QVERIFY(QFileInfo(home.DataFolder()).isDir());
+        QVERIFY(!QFileInfo::exists(context.DatabasePath()));
+
+        context.InitializeAsync();
+
+        QCOMPARE(context.DatabasePath(),
+                 QDir(home.DataFolder()).filePath(QStringLiteral("Tolvane.db")));
+        QStringList tables = RawSql::Column(
+            context, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        tables.sort();
+        QCOMPARE(tables, (QStringList{"Accounts", "Categories", "OperationLogs", "ServiceProviders",
+                                      "Settings"}));
+        // Secondary indexes only: the primary keys' own indexes have no SQL.
+        QStringList indexes = RawSql::Column(
+            context, QStringLiteral("SELECT m.tbl_name || '.' || i.name || ' ' || m.name "
+                                    "FROM sqlite_master m, pragma_index_info(m.name) i "
+                                    "WHERE m.type = 'index' AND m.sql IS NOT NULL"));
+        indexes.sort();
+        QCOMPARE(indexes, (QStringList{"Accounts.GroupName idx_accounts_group",
+                                       "Accounts.IsFavorite idx_accounts_favorite",
+                                       "Accounts.Issuer idx_accounts_issuer",
+                                       "Accounts.Name idx_accounts_name"}));
+        // The migrated columns come from the script itself; nothing is appended twice.
+        QCOMPARE(Columns(context, QStringLiteral("Categories")),
+                 (QStringList{"Id", "Name", "Description", "SortOrder"}));
+        QCOMPARE(Columns(context, QStringLiteral("ServiceProviders")),
+                 (QStringList{"Id", "Name", "IconPath", "IconColor", "Description", "SortOrder",
+                              "CreatedAt", "IsBuiltIn"}));
+    }
+
+    void secondInitializeChangesNothing() {
+        TempDataHome home;
+        const DatabaseContext context;
+        context.InitializeAsync();
+        RawSql::Execute(context,
+                        QStringLiteral("INSERT INTO Settings (Key, Value) VALUES ('k', 'v')"));
+        const QStringList schema = RawSql::Column(context, SchemaQuery);
+
+        context.InitializeAsync();
+
+        QCOMPARE(RawSql::Column(context, SchemaQuery), schema);
+        QCOMPARE(RawSql::Value(context, QStringLiteral("SELECT Value FROM Settings")),
+                 QStringLiteral("v"));
+    }
+
+    void migratesOlderTables_data() {
+        QTest::addColumn<QString>("oldTable");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("probed");
+
+        QTest::newRow("categories without Description")
+            << "CREATE TABLE Categories (Id TEXT PRIMARY KEY, Name TEXT NOT NULL, SortOrder "
+               "INTEGER NOT NULL DEFAULT 0); INSERT INTO Categories VALUES ('c1', 'Work', 3);"
+            << "Categories" << QStringList{"Id", "Name", "SortOrder", "Description"}
+            << "SELECT quote(Description) FROM Categories"
+            << "''";
+        QTest::newRow("providers without IconColor")
+            << "CREATE TABLE ServiceProviders (Id TEXT PRIMARY KEY, Name TEXT NOT NULL, IconPath "
+               "TEXT, Description TEXT, SortOrder INTEGER NOT NULL DEFAULT 0, CreatedAt TEXT NOT "
+               "NULL, IsBuiltIn INTEGER NOT NULL DEFAULT 0); INSERT INTO ServiceProviders (Id, "
+               "Name, CreatedAt) VALUES ('p1', 'GitHub', 'x');"
+            << "ServiceProviders"
+            << QStringList{"Id",        "Name",      "IconPath",  "Description",
+                           "SortOrder", "CreatedAt", "IsBuiltIn", "IconColor"}
+            << "SELECT quote(IconColor) FROM ServiceProviders"
+            << "NULL";
+        QTest::newRow("Description in other letter case")
+            << "CREATE TABLE Categories (Id TEXT PRIMARY KEY, Name TEXT NOT NULL, DESCRIPTION "
+               "TEXT, SortOrder INTEGER NOT NULL DEFAULT 0);"
+            << "Categories" << QStringList{"Id", "Name", "DESCRIPTION", "SortOrder"}
+            << "SELECT count(*) FROM Categories"
+            << "0";
+        QTest::newRow("IconColor in other letter case")
+            << "CREATE TABLE ServiceProviders (Id TEXT PRIMARY KEY, Name TEXT NOT NULL, "
+               "iconcolor TEXT, CreatedAt TEXT NOT NULL);"
+            << "ServiceProviders" << QStringList{"Id", "Name", "iconcolor", "CreatedAt"}
+            << "SELECT count(*) FROM ServiceProviders"
+            << "0";
+    }
+    void migratesOlderTables() {
+        QFETCH(QString, oldTable);
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, probe);
+        QFETCH(QString, probed);
+        TempDataHome home;
+        const DatabaseContext context;
+        RawSql::Execute(context, oldTable);
+
+        context.InitializeAsync();
+
+        QCOMPARE(Columns(context, table), columns);
+        QCOMPARE(RawSql::Value(context, probe), probed);
+    }
+
+    void initializeFailsOnDamagedFile() {
+        TempDataHome home;
+        const DatabaseContext context;
+        QFile file(context.DatabasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QVERIFY_THROWS_EXCEPTION(SqliteError, context.InitializeAsync());
+    }
+
+    void dataFolderLocation_data() {
+        QTest::addColumn<QString>("xdg");
+        QTest::addColumn<bool>("homeHasShare");
+        QTest::addColumn<QString>("expectedBase");
+
+        // "@home", "@root" and "@cwd" stand for the temporary folders of the test.
+        QTest::newRow("absolute XDG_DATA_HOME") << "@root/xdg" << true << "@root/xdg";
+        QTest::newRow("relative XDG_DATA_HOME ignored")
+            << "relative/xdg" << true << "@home/.local/share";
+        QTest::newRow("unset XDG_DATA_HOME") << QString() << true << "@home/.local/share";
+        QTest::newRow("missing XDG_DATA_HOME folder") << "@root/missing" << true << "@cwd";
+        QTest::newRow("missing home share") << QString() << false << "@cwd";
+    }
+    void dataFolderLocation() {
+        QFETCH(QString, xdg);
+        QFETCH(bool, homeHasShare);
+        QFETCH(QString, expectedBase);
+        QTemporaryDir root;
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString cwd = root.filePath(QStringLiteral("cwd"));
+        QVERIFY(QDir().mkpath(cwd));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("xdg"))));
+        QVERIFY(QDir().mkpath(homeHasShare ? home + QStringLiteral("/.local/share") : home));
+        const auto expand = [&](QString text) {
+            return text.replace(QStringLiteral("@root"), root.path())
+                .replace(QStringLiteral("@home"), home)
+                .replace(QStringLiteral("@cwd"), cwd);
+        };
+        const ScopedEnv homeEnv("HOME", home);
+        const ScopedEnv xdgEnv("XDG_DATA_HOME", xdg.isNull() ? QString() : expand(xdg));
+        const ScopedCurrentDir inCwd(cwd);
+
+        const DatabaseContext context;
+
+        const QString folder =
+            QDir(expand(expectedBase)).filePath(QStringLiteral("Tolvane-Desktop"));
+        QCOMPARE(QFileInfo(context.DatabasePath()).absoluteFilePath(),
+                 QDir(folder).filePath(QStringLiteral("Tolvane.db")));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseContextTest)
+#include "tst_databasecontext.moc"
