@@ -7,8 +7,10 @@
 namespace {
 
 int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
+    // Looking the zone up is costly (it reads the zone files); the program's zone is fixed.
+    static const QTimeZone local = QTimeZone::systemTimeZone();
     const int64_t ms = (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
-    return QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
 }
 
 // Offset of the local zone for a local clock time (the offset in force at that moment).
