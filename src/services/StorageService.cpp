@@ -1,0 +1,274 @@
+#include "services/StorageService.h"
+
+#include "services/ServiceErrors.h"
+
+#include <QtConcurrent>
+#include <functional>
+#include <vector>
+
+namespace {
+
+bool IsBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+QString TypeName(OtpType type) {
+    switch (type) {
+    case OtpType::Totp:
+        return QStringLiteral("Totp");
+    case OtpType::Hotp:
+        return QStringLiteral("Hotp");
+    }
+    return QString::number(int(type));
+}
+
+} // namespace
+
+void StorageService::InitializeAsync() {
+    _dbContext.InitializeAsync();
+}
+
+AccountList StorageService::GetAllAccountsAsync() {
+    EnsureUnlocked();
+    AccountList rows = _accountRepository.GetAllAsync();
+    std::vector<SecretReading> readings(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        readings[i].Stored = rows[i]->Secret();
+    QtConcurrent::blockingMap(readings, [this](SecretReading& reading) { OpenSecret(reading); });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->SetSecret(FinishReading(*rows[i], readings[i]));
+    return rows;
+}
+
+AccountPtr StorageService::GetAccountByIdAsync(const QUuid& id) {
+    EnsureUnlocked();
+    const AccountPtr row = _accountRepository.GetByIdAsync(id);
+    if (row)
+        row->SetSecret(DecryptSecretWithFallbackAsync(*row));
+    return row;
+}
+
+void StorageService::AddAccountAsync(Account& account) {
+    EnsureUnlocked();
+    if (account.CreatedAt().Ticks() == 0)
+        account.SetCreatedAt(DateTime::UtcNow());
+    account.SetUpdatedAt(DateTime::UtcNow());
+    const QString encrypted = _securityService.EncryptWithSession(account.Secret());
+    _accountRepository.AddAsync(*Clone(account, encrypted));
+    WriteLog(QStringLiteral("op.add_account"), GetAccountTarget(account),
+             GetAccountDetails(account));
+}
+
+void StorageService::UpdateAccountAsync(Account& account) {
+    EnsureUnlocked();
+    account.SetUpdatedAt(DateTime::UtcNow());
+    _accountRepository.UpdateAsync(*Clone(account, SecretToStore(account)));
+    WriteLog(QStringLiteral("op.update_account"), GetAccountTarget(account),
+             GetAccountDetails(account));
+}
+
+void StorageService::DeleteAccountAsync(const QUuid& id) {
+    EnsureUnlocked();
+    const AccountPtr existing = _accountRepository.GetByIdAsync(id);
+    _accountRepository.DeleteAsync(id);
+    WriteLog(QStringLiteral("op.delete_account"),
+             existing ? GetAccountTarget(*existing) : Guid::ToText(id),
+             existing ? GetAccountDetails(*existing) : QStringLiteral(""));
+}
+
+void StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
+                                               const QString& newPassword) {
+    EnsureUnlocked();
+    const AccountList rows = _accountRepository.GetAllAsync();
+    const QString password = newPassword.isEmpty() ? QStringLiteral("") : newPassword;
+
+    struct Rotation {
+        QString Stored;
+        // Null when the row stays as it is.
+        QString Rewritten;
+        std::exception_ptr Error;
+    };
+    std::vector<Rotation> rotations(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rotations[i].Stored = rows[i]->Secret();
+    // Everything is opened and sealed again before the first write, so that a failure leaves
+    // every row as it was instead of some under the old password and some under the new.
+    QtConcurrent::blockingMap(rotations, [&](Rotation& rotation) {
+        try {
+            if (IsBlank(rotation.Stored))
+                return;
+            QString plain = rotation.Stored;
+            if (IsEncryptedFormat(plain)) {
+                const std::optional<QString> opened = DecryptForRotation(plain, oldPassword);
+                // Sealing the encrypted text itself would lose the secret for good.
+                if (!opened)
+                    return;
+                plain = *opened;
+            }
+            rotation.Rewritten = _securityService.Encrypt(plain, password);
+        } catch (...) {
+            rotation.Error = std::current_exception();
+        }
+    });
+    for (const Rotation& rotation : rotations) {
+        if (rotation.Error)
+            std::rethrow_exception(rotation.Error);
+    }
+    _dbContext.RunInTransaction([&] {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rotations[i].Rewritten.isNull())
+                continue;
+            rows[i]->SetSecret(rotations[i].Rewritten);
+            rows[i]->SetUpdatedAt(DateTime::UtcNow());
+            _accountRepository.UpdateAsync(*rows[i]);
+        }
+    });
+    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
+             QStringLiteral("RotateAccountSecrets"));
+}
+
+void StorageService::EnsureUnlocked() const {
+    if (!_securityService.IsUnlocked())
+        throw InvalidOperationError("Locked");
+}
+
+QString StorageService::DecryptSecretWithFallbackAsync(Account& account) {
+    SecretReading reading{account.Secret(), {}, {}, {}};
+    OpenSecret(reading);
+    return FinishReading(account, reading);
+}
+
+void StorageService::OpenSecret(SecretReading& reading) const {
+    reading.Plain = QStringLiteral("");
+    if (IsBlank(reading.Stored))
+        return;
+    if (!IsEncryptedFormat(reading.Stored)) {
+        reading.Plain = reading.Stored;
+        return;
+    }
+    try {
+        reading.Plain = _securityService.DecryptWithSession(reading.Stored);
+        return;
+    } catch (const CryptographicError&) {
+        // Perhaps still under the empty password: tried below.
+    } catch (...) {
+        reading.Error = std::current_exception();
+        return;
+    }
+    // Whatever fails from here on, the secret reads as the empty text and the row stays.
+    try {
+        const QString plain = _securityService.Decrypt(reading.Stored, QStringLiteral(""));
+        reading.Resealed = _securityService.EncryptWithSession(plain);
+        reading.Plain = plain;
+    } catch (...) {
+        // Reads as the empty text; nothing is written.
+    }
+}
+
+QString StorageService::FinishReading(Account& account, const SecretReading& reading) {
+    if (reading.Error)
+        std::rethrow_exception(reading.Error);
+    if (reading.Resealed.isNull())
+        return reading.Plain;
+    try {
+        const DateTime now = DateTime::UtcNow();
+        const AccountPtr moved = Clone(account, reading.Resealed);
+        moved->SetUpdatedAt(now);
+        _accountRepository.UpdateAsync(*moved);
+        account.SetUpdatedAt(now);
+        return reading.Plain;
+    } catch (...) {
+        return QStringLiteral("");
+    }
+}
+
+QString StorageService::SecretToStore(const Account& account) {
+    // A secret that could not be opened reads as the empty text; saving that account must
+    // keep the stored text rather than replace it with an encryption of nothing.
+    if (account.Secret().isEmpty()) {
+        const AccountPtr stored = _accountRepository.GetByIdAsync(account.Id());
+        if (stored && IsEncryptedFormat(stored->Secret()) && !OpensUnderSession(stored->Secret()))
+            return stored->Secret();
+    }
+    return _securityService.EncryptWithSession(account.Secret());
+}
+
+bool StorageService::OpensUnderSession(const QString& secret) const {
+    try {
+        _securityService.DecryptWithSession(secret);
+        return true;
+    } catch (const CryptographicError&) {
+        return false;
+    }
+}
+
+std::optional<QString> StorageService::DecryptForRotation(const QString& secret,
+                                                          const QString& oldPassword) const {
+    const std::function<QString()> attempts[] = {
+        [&] { return _securityService.Decrypt(secret, oldPassword); },
+        [&] { return _securityService.DecryptWithSession(secret); },
+        [&] { return _securityService.Decrypt(secret, QStringLiteral("")); },
+    };
+    for (const auto& attempt : attempts) {
+        try {
+            return attempt();
+        } catch (...) {
+            // The next password may open it.
+        }
+    }
+    return std::nullopt;
+}
+
+void StorageService::WriteLog(const QString& operation, const QString& target,
+                              const QString& details) {
+    OperationLog log;
+    log.Operation = operation;
+    log.Target = target;
+    log.Details = details;
+    _operationLogRepository.AddAsync(log);
+}
+
+bool StorageService::IsEncryptedFormat(const QString& secret) {
+    return secret.count(QLatin1Char(':')) == 3;
+}
+
+QString StorageService::GetAccountTarget(const Account& account) {
+    const bool hasIssuer = !IsBlank(account.Issuer());
+    const bool hasName = !IsBlank(account.Name());
+    if (hasIssuer && hasName)
+        return account.Issuer() + QStringLiteral(" / ") + account.Name();
+    if (hasName)
+        return account.Name();
+    if (hasIssuer)
+        return account.Issuer();
+    return Guid::ToText(account.Id());
+}
+
+QString StorageService::GetAccountDetails(const Account& account) {
+    return QStringLiteral("Id=") + Guid::ToText(account.Id()) + QStringLiteral("; Type=") +
+           TypeName(account.Type()) + QStringLiteral("; Digits=") +
+           QString::number(account.Digits()) + QStringLiteral("; Period=") +
+           QString::number(account.Period()) + QStringLiteral("; Group=") +
+           (IsBlank(account.Group()) ? QStringLiteral("-") : account.Group()) +
+           QStringLiteral("; Favorite=") +
+           (account.IsFavorite() ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+AccountPtr StorageService::Clone(const Account& account, const QString& encryptedSecret) {
+    auto copy = std::make_shared<Account>();
+    copy->SetId(account.Id());
+    copy->SetName(account.Name());
+    copy->SetIssuer(account.Issuer());
+    copy->SetSecret(encryptedSecret);
+    copy->SetType(account.Type());
+    copy->SetDigits(account.Digits());
+    copy->SetPeriod(account.Period());
+    copy->SetCounter(account.Counter());
+    copy->SetSortOrder(account.SortOrder());
+    copy->SetCreatedAt(account.CreatedAt());
+    copy->SetUpdatedAt(account.UpdatedAt());
+    copy->SetGroup(account.Group());
+    copy->SetIcon(account.Icon());
+    copy->SetIsFavorite(account.IsFavorite());
+    return copy;
+}

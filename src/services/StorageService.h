@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/AccountRepository.h"
+#include "data/DatabaseContext.h"
+#include "data/OperationLogRepository.h"
+#include "data/SettingsRepository.h"
+#include "services/ISecurityService.h"
+#include "services/IStorageService.h"
+
+#include <exception>
+#include <optional>
+
+// The account store. Opening secrets costs one key derivation each, so a read works them out
+// on all cores first and then applies the results row by row, in order, as a sequential read
+// would.
+class StorageService : public IStorageService {
+public:
+    StorageService(const DatabaseContext& dbContext, AccountRepository& accountRepository,
+                   SettingsRepository& settingsRepository,
+                   OperationLogRepository& operationLogRepository,
+                   ISecurityService& securityService)
+        : _dbContext(dbContext), _accountRepository(accountRepository),
+          _settingsRepository(settingsRepository), _operationLogRepository(operationLogRepository),
+          _securityService(securityService) {}
+
+    void InitializeAsync() override;
+    AccountList GetAllAccountsAsync() override;
+    AccountPtr GetAccountByIdAsync(const QUuid& id) override;
+    void AddAccountAsync(Account& account) override;
+    void UpdateAccountAsync(Account& account) override;
+    void DeleteAccountAsync(const QUuid& id) override;
+    void RotateAccountSecretsAsync(const QString& oldPassword, const QString& newPassword) override;
+
+private:
+    // What one stored secret reads as, worked out without touching the database.
+    struct SecretReading {
+        QString Stored;
+        QString Plain;
+        // Set when the secret opened only under the empty password: its new stored form.
+        QString Resealed;
+        // A failure that the reading rules do not absorb.
+        std::exception_ptr Error;
+    };
+
+    void EnsureUnlocked() const;
+    QString DecryptSecretWithFallbackAsync(Account& account);
+    // Safe to run for several rows at once.
+    void OpenSecret(SecretReading& reading) const;
+    // Saves a resealed secret and gives the row's plain secret; on the calling thread.
+    QString FinishReading(Account& account, const SecretReading& reading);
+    // The encrypted form for the account's secret, or its stored form when that must stay.
+    QString SecretToStore(const Account& account);
+    bool OpensUnderSession(const QString& secret) const;
+    std::optional<QString> DecryptForRotation(const QString& secret,
+                                              const QString& oldPassword) const;
+    void WriteLog(const QString& operation, const QString& target, const QString& details);
+
+    static bool IsEncryptedFormat(const QString& secret);
+    static QString GetAccountTarget(const Account& account);
+    static QString GetAccountDetails(const Account& account);
+    static AccountPtr Clone(const Account& account, const QString& encryptedSecret);
+
+    const DatabaseContext& _dbContext;
+    AccountRepository& _accountRepository;
+    SettingsRepository& _settingsRepository;
+    OperationLogRepository& _operationLogRepository;
+    ISecurityService& _securityService;
+};
