@@ -1,0 +1,44 @@
+pragma Singleton
+import QtQuick
+import Tolvane
+
+// The colours and text styles the views name, in a light and a dark set. The set follows
+// UiApplication's theme variant, which AppAppearance.ApplyTheme and the theme toggle change.
+QtObject {
+    readonly property bool dark: UiApplication.IsDarkTheme
+
+    // The UI font; fontconfig supplies CJK and other scripts Inter lacks.
+    readonly property string fontFamily: "Inter"
+
+    readonly property color semiColorPrimary: dark ? "#54A9FF" : "#0064FA"
+    readonly property color semiColorPrimaryHover: dark ? "#7FC1FF" : "#0062D6"
+    readonly property color semiColorPrimaryActive: dark ? "#A9D7FF" : "#004FB3"
+    readonly property color semiColorPrimaryLightDefault: dark ? "#1F54A9FF" : "#EAF5FF"
+    readonly property color semiColorBackground0: dark ? "#16161A" : "#FFFFFF"
+    readonly property color semiColorBackground1: dark ? "#232429" : "#FFFFFF"
+    readonly property color semiColorBackground2: dark ? "#35363C" : "#FFFFFF"
+    readonly property color semiColorBackground3: dark ? "#43444A" : "#FFFFFF"
+    readonly property color semiColorBackground4: dark ? "#4F5159" : "#F9F9F9"
+    readonly property color semiColorFill0: dark ? "#0CFFFFFF" : "#0D2E3238"
+    readonly property color semiColorFill1: dark ? "#14FFFFFF" : "#142E3238"
+    readonly property color semiColorFill2: dark ? "#1FFFFFFF" : "#1F2E3238"
+    readonly property color semiColorBorder: dark ? "#14FFFFFF" : "#141C1F23"
+    readonly property color semiColorText0: dark ? "#F9F9F9" : "#1C1F23"
+    readonly property color semiColorText1: dark ? "#CCF9F9F9" : "#CC1C1F23"
+    readonly property color semiColorText2: dark ? "#99F9F9F9" : "#9E1C1F23"
+    readonly property color semiColorText3: dark ? "#59F9F9F9" : "#591C1F23"
+    readonly property color semiColorDanger: dark ? "#FC725A" : "#F93920"
+    readonly property color semiColorWarning: dark ? "#FFAE43" : "#FC8800"
+    readonly property color semiColorSuccess: dark ? "#5DC264" : "#3BB346"
+    readonly property color semiColorLink: dark ? "#54A9FF" : "#0064FA"
+    readonly property color semiColorOverlay: dark ? "#CC16161A" : "#99161A1D"
+
+    // Font sizes of the text styles "H1" to "H5".
+    readonly property int fontSizeH1: 32
+    readonly property int fontSizeH2: 28
+    readonly property int fontSizeH3: 24
+    readonly property int fontSizeH4: 20
+    readonly property int fontSizeH5: 18
+    readonly property int fontSizeRegular: 14
+    readonly property int fontSizeSmall: 12
+}

@@ -1,0 +1,143 @@
+#include "viewmodels/ViewModelBase.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+enum class Mode { Single, Batch };
+
+// Exposes SetField for the kinds of value view models keep.
+class SampleViewModel : public ViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name NOTIFY NameChanged)
+    Q_PROPERTY(int Count READ Count NOTIFY CountChanged)
+    Q_PROPERTY(QString Summary READ Summary NOTIFY SummaryChanged)
+    Q_PROPERTY(bool IsBusy READ IsBusy CONSTANT)
+
+public:
+    QString Name() const { return _name; }
+    int Count() const { return _count; }
+    QString Summary() const { return _name + QString::number(_count); }
+    bool IsBusy() const { return false; }
+
+    bool SetName(const QString& value) { return SetField(_name, value, "Name"); }
+    bool SetCount(int value) {
+        if (!SetField(_count, value, "Count"))
+            return false;
+        RaisePropertyChanged(QStringLiteral("Summary"));
+        return true;
+    }
+    bool SetMode(Mode value) { return SetField(_mode, value, "Mode"); }
+    bool SetSelectAll(std::optional<bool> value) {
+        return SetField(_selectAll, value, "SelectAll");
+    }
+    bool SetSelected(QObject* value) { return SetField(_selected, value, "Selected"); }
+
+signals:
+    void NameChanged();
+    void CountChanged();
+    void SummaryChanged();
+
+private:
+    QString _name;
+    int _count = 0;
+    Mode _mode = Mode::Single;
+    std::optional<bool> _selectAll;
+    QObject* _selected = nullptr;
+};
+
+// Records both announcements in the order they arrive.
+class Recorder {
+public:
+    explicit Recorder(SampleViewModel& vm) {
+        QObject::connect(&vm, &ViewModelBase::PropertyChanged, [this](const QString& name) {
+            Events << QStringLiteral("PropertyChanged:") + name;
+        });
+        QObject::connect(&vm, &SampleViewModel::NameChanged, [this] { Events << "NameChanged"; });
+        QObject::connect(&vm, &SampleViewModel::CountChanged, [this] { Events << "CountChanged"; });
+        QObject::connect(&vm, &SampleViewModel::SummaryChanged,
+                         [this] { Events << "SummaryChanged"; });
+    }
+    QStringList Events;
+};
+
+} // namespace
+
+class ViewModelBaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textChangesAreAnnouncedOnlyWhenTheTextDiffers() {
+        SampleViewModel vm;
+        Recorder recorder(vm);
+        QVERIFY(!vm.SetName(QString()));         // starts null
+        QVERIFY(vm.SetName(QStringLiteral(""))); // null -> empty is a change
+        QVERIFY(vm.SetName(QStringLiteral("alice")));
+        QVERIFY(!vm.SetName(QString::fromUtf8(QByteArray("alice")))); // equal text, other object
+        QVERIFY(vm.SetName(QStringLiteral("Alice")));
+        QCOMPARE(vm.Name(), QStringLiteral("Alice"));
+        QCOMPARE(recorder.Events,
+                 QStringList({"PropertyChanged:Name", "NameChanged", "PropertyChanged:Name",
+                              "NameChanged", "PropertyChanged:Name", "NameChanged"}));
+    }
+
+    void otherValueKindsCompareByTheirOwnEquality() {
+        SampleViewModel vm;
+        QSignalSpy spy(&vm, &ViewModelBase::PropertyChanged);
+        QVERIFY(!vm.SetMode(Mode::Single));
+        QVERIFY(vm.SetMode(Mode::Batch));
+        QVERIFY(!vm.SetSelectAll(std::nullopt)); // empty -> empty
+        QVERIFY(vm.SetSelectAll(false));         // empty -> false
+        QVERIFY(!vm.SetSelectAll(false));
+        QVERIFY(vm.SetSelectAll(std::nullopt));
+        QObject first;
+        QObject second;
+        QVERIFY(vm.SetSelected(&first));
+        QVERIFY(!vm.SetSelected(&first));
+        QVERIFY(vm.SetSelected(&second)); // another object, however alike
+        QCOMPARE(spy.count(), 5);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Mode"));
+        QCOMPARE(spy.at(2).at(0).toString(), QStringLiteral("SelectAll"));
+        QCOMPARE(spy.at(4).at(0).toString(), QStringLiteral("Selected"));
+    }
+
+    // Setters announce derived properties after the changed one, and only on a real change.
+    void derivedPropertiesFollowInOrder() {
+        SampleViewModel vm;
+        Recorder recorder(vm);
+        QVERIFY(vm.SetCount(3));
+        QVERIFY(!vm.SetCount(3));
+        QCOMPARE(recorder.Events, QStringList({"PropertyChanged:Count", "CountChanged",
+                                               "PropertyChanged:Summary", "SummaryChanged"}));
+    }
+
+    void raisingFromOutside_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("notifying property")
+            << "Name" << QStringList({"PropertyChanged:Name", "NameChanged"});
+        QTest::newRow("constant property") << "IsBusy" << QStringList({"PropertyChanged:IsBusy"});
+        QTest::newRow("no such property") << "Unknown" << QStringList({"PropertyChanged:Unknown"});
+        QTest::newRow("case differs") << "name" << QStringList({"PropertyChanged:name"});
+        QTest::newRow("null") << QString() << QStringList({"PropertyChanged:"});
+    }
+    void raisingFromOutside() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, events);
+        for (const bool other : {false, true}) {
+            SampleViewModel vm;
+            Recorder recorder(vm);
+            if (other)
+                vm.OnPropertyChanged(name);
+            else
+                vm.RaisePropertyChanged(name);
+            QCOMPARE(recorder.Events, events);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ViewModelBaseTest)
+#include "tst_viewmodelbase.moc"
