@@ -45,7 +45,8 @@ void BM_TickOfThousandAccounts(benchmark::State& state) {
     SettingsRepository settings(context);
     NtpTimeProvider ntp;
     TimeService clock(settings, ntp);
-    const OtpService service(clock);
+    const OtpService otpService(clock);
+    const IOtpService& service = otpService;
     const QList<QString> secrets = MakeSecrets();
 
     for (auto _ : state) {

@@ -2,24 +2,58 @@
 
 #include "utils/Base32.h"
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <array>
 #include <stdexcept>
 
 namespace {
 
-std::array<unsigned char, 20> HmacSha1(const QByteArray& key, const unsigned char* message,
-                                       size_t length) {
-    std::array<unsigned char, 20> hash{};
-    unsigned int hashLength = 0;
-    if (!HMAC(EVP_sha1(), key.constData(), static_cast<int>(key.size()), message, length,
-              hash.data(), &hashLength) ||
-        hashLength != hash.size())
-        throw std::runtime_error("HMAC-SHA1 failed");
-    return hash;
-}
+constexpr size_t Sha1Size = 20;
+
+// One HMAC-SHA1 context per thread, keyed afresh for every code. Creating a context and
+// fetching the algorithm cost more than the hash itself, and the account list computes
+// every code once a second.
+class HmacSha1 {
+public:
+    HmacSha1() {
+        EVP_MAC* mac = EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr);
+        if (!mac)
+            throw std::runtime_error("HMAC is not available");
+        _context = EVP_MAC_CTX_new(mac); // holds its own reference to the algorithm
+        EVP_MAC_free(mac);
+        char digest[] = OSSL_DIGEST_NAME_SHA1;
+        const OSSL_PARAM params[] = {
+            OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+            OSSL_PARAM_construct_end()};
+        if (!_context || !EVP_MAC_CTX_set_params(_context, params)) {
+            EVP_MAC_CTX_free(_context);
+            throw std::runtime_error("HMAC-SHA1 is not available");
+        }
+    }
+    ~HmacSha1() { EVP_MAC_CTX_free(_context); }
+    HmacSha1(const HmacSha1&) = delete;
+    HmacSha1& operator=(const HmacSha1&) = delete;
+
+    std::array<unsigned char, Sha1Size> Compute(const QByteArray& key,
+                                                const std::array<unsigned char, 8>& message) {
+        // Never a null key pointer: OpenSSL would keep the previous code's key.
+        static constexpr unsigned char NoKey = 0;
+        const auto* keyBytes =
+            key.isEmpty() ? &NoKey : reinterpret_cast<const unsigned char*>(key.constData());
+        std::array<unsigned char, Sha1Size> hash{};
+        size_t length = 0;
+        if (!EVP_MAC_init(_context, keyBytes, size_t(key.size()), nullptr) ||
+            !EVP_MAC_update(_context, message.data(), message.size()) ||
+            !EVP_MAC_final(_context, hash.data(), &length, hash.size()) || length != Sha1Size)
+            throw std::runtime_error("HMAC-SHA1 failed");
+        return hash;
+    }
+
+private:
+    EVP_MAC_CTX* _context = nullptr;
+};
 
 } // namespace
 
@@ -34,7 +68,8 @@ QString HotpGenerator::GenerateHotp(const QString& secret, int64_t counter, int 
         message[i] = static_cast<unsigned char>(value & 0xFF);
         value >>= 8;
     }
-    const auto hash = HmacSha1(key, message.data(), message.size());
+    thread_local HmacSha1 hmac;
+    const auto hash = hmac.Compute(key, message);
 
     const int offset = hash[19] & 0x0F;
     const uint64_t truncated = (uint64_t(hash[offset] & 0x7F) << 24) |

@@ -73,11 +73,17 @@ private slots:
                  QStringLiteral(""));
     }
 
+    // HMAC with an empty key, and not with the key of the code computed just before.
+    void secretWithoutBytesStillGivesCode_data() {
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("null") << QString();
+        QTest::newRow("empty") << QStringLiteral("");
+        QTest::newRow("nothing from the alphabet") << QStringLiteral("0189 -==");
+    }
     void secretWithoutBytesStillGivesCode() {
-        const QString empty = HotpGenerator::GenerateHotp(QString(), 1);
-        QCOMPARE(empty.size(), 6);
-        QCOMPARE(HotpGenerator::GenerateHotp(QStringLiteral("0189 -=="), 1), empty);
-        QVERIFY(empty != HotpGenerator::GenerateHotp(RfcSecret, 1));
+        QFETCH(QString, secret);
+        QCOMPARE(HotpGenerator::GenerateHotp(RfcSecret, 1), QStringLiteral("287082"));
+        QCOMPARE(HotpGenerator::GenerateHotp(secret, 1), QStringLiteral("812658"));
     }
 
     void secretFormsGiveSameCode() {
