@@ -55,8 +55,9 @@ bool UiApplication::IsDarkTheme() const {
 }
 
 bool UiApplication::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == QCoreApplication::instance() &&
-        event->type() == QEvent::ApplicationPaletteChange && _themeVariant == ThemeVariant::Default)
+    // Installed on the application, this sees every event: test the cheap condition first.
+    if (event->type() == QEvent::ApplicationPaletteChange &&
+        watched == QCoreApplication::instance() && _themeVariant == ThemeVariant::Default)
         emit ThemeChanged();
     return QObject::eventFilter(watched, event);
 }
