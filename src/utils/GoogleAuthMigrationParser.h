@@ -19,8 +19,8 @@ private:
     enum class DigitCount : int32_t { UNSPECIFIED = 0, SIX = 1, EIGHT = 2 };
     enum class OtpTypeEnum : int32_t { UNSPECIFIED = 0, HOTP = 1, TOTP = 2 };
 
-    // Enumerations stay plain numbers: a payload may carry values no enumerator names.
-
+    // Enumerated fields are kept as plain numbers: a payload may carry values that no
+    // enumerator names.
     struct OtpParameters {
         QByteArray Secret;
         QString Name = QStringLiteral("");
