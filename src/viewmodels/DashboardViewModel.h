@@ -1,0 +1,92 @@
+#pragma once
+
+#include "viewmodels/RelayCommand.h"
+#include "viewmodels/ViewModelBase.h"
+
+#include <QString>
+#include <QStringList>
+
+class AccountRepository;
+class CategoryRepository;
+class IAccountService;
+class MainViewModel;
+class OperationLogRepository;
+class SettingsRepository;
+
+// The dashboard page: counts, a greeting, the backup reminder and the recent activity.
+class DashboardViewModel : public ViewModelBase {
+    Q_OBJECT
+    Q_PROPERTY(int AccountCount READ AccountCount NOTIFY AccountCountChanged)
+    Q_PROPERTY(int CategoryCount READ CategoryCount NOTIFY CategoryCountChanged)
+    Q_PROPERTY(int LogCount READ LogCount NOTIFY LogCountChanged)
+    Q_PROPERTY(bool IsMorning READ IsMorning NOTIFY IsMorningChanged)
+    Q_PROPERTY(bool IsAfternoon READ IsAfternoon NOTIFY IsAfternoonChanged)
+    Q_PROPERTY(bool IsEvening READ IsEvening NOTIFY IsEveningChanged)
+    Q_PROPERTY(QString BackupWarningText READ BackupWarningText NOTIFY BackupWarningTextChanged)
+    Q_PROPERTY(bool ShowBackupWarning READ ShowBackupWarning NOTIFY ShowBackupWarningChanged)
+    Q_PROPERTY(QStringList RecentActivities READ RecentActivities NOTIFY RecentActivitiesChanged)
+    Q_PROPERTY(RelayCommand* AddAccountCommand READ AddAccountCommand CONSTANT)
+    Q_PROPERTY(RelayCommand* ScanQrCodeCommand READ ScanQrCodeCommand CONSTANT)
+    Q_PROPERTY(RelayCommand* ImportBackupCommand READ ImportBackupCommand CONSTANT)
+
+public:
+    DashboardViewModel(IAccountService& accountService, AccountRepository& accountRepository,
+                       CategoryRepository& categoryRepository,
+                       OperationLogRepository& operationLogRepository,
+                       SettingsRepository& settingsRepository, QObject* parent = nullptr);
+
+    // The main view model that the quick actions use.
+    void SetMainViewModel(MainViewModel& mainViewModel) { _mainViewModel = &mainViewModel; }
+
+    // Counts and greeting, then the reminder and the activities. A failing repository throws
+    // and leaves the counts as they were.
+    void LoadAsync();
+    // The backup reminder in the current language; never throws.
+    void LoadSecurityRemindersAsync();
+    // The newest log entries as lines in the current language; never throws.
+    void LoadRecentActivitiesAsync();
+
+    int AccountCount() const { return _accountCount; }
+    int CategoryCount() const { return _categoryCount; }
+    int LogCount() const { return _logCount; }
+    bool IsMorning() const { return _isMorning; }
+    bool IsAfternoon() const { return _isAfternoon; }
+    bool IsEvening() const { return _isEvening; }
+    const QString& BackupWarningText() const { return _backupWarningText; }
+    bool ShowBackupWarning() const { return _showBackupWarning; }
+    const QStringList& RecentActivities() const { return _recentActivities; }
+    RelayCommand* AddAccountCommand() const { return _addAccountCommand; }
+    RelayCommand* ScanQrCodeCommand() const { return _scanQrCodeCommand; }
+    RelayCommand* ImportBackupCommand() const { return _importBackupCommand; }
+
+signals:
+    void AccountCountChanged();
+    void CategoryCountChanged();
+    void LogCountChanged();
+    void IsMorningChanged();
+    void IsAfternoonChanged();
+    void IsEveningChanged();
+    void BackupWarningTextChanged();
+    void ShowBackupWarningChanged();
+    void RecentActivitiesChanged();
+
+private:
+    IAccountService& _accountService;
+    AccountRepository& _accountRepository;
+    CategoryRepository& _categoryRepository;
+    OperationLogRepository& _operationLogRepository;
+    SettingsRepository& _settingsRepository;
+    MainViewModel* _mainViewModel = nullptr;
+    int _accountCount = 0;
+    int _categoryCount = 0;
+    int _logCount = 0;
+    bool _isMorning = false;
+    bool _isAfternoon = false;
+    bool _isEvening = false;
+    QString _backupWarningText = QStringLiteral("");
+    bool _showBackupWarning = false;
+    QStringList _recentActivities;
+    RelayCommand* _addAccountCommand;
+    RelayCommand* _scanQrCodeCommand;
+    RelayCommand* _importBackupCommand;
+};
