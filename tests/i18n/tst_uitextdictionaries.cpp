@@ -678,6 +678,25 @@ private slots:
         QVERIFY(lines[2].contains(QStringLiteral("-0.25")));
     }
 
+    // Code writes these units straight after a number ("6" + unit, "5" + unit), so a language
+    // that puts a blank between number and unit carries it in the unit.
+    void unitsJoinedToANumber_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("blank");
+        for (const QString& code : kCodes)
+            QTest::newRow(qPrintable(code))
+                << code << !QStringList({"zh-CN", "ja-JP", "ko-KR"}).contains(code);
+    }
+    void unitsJoinedToANumber() {
+        QFETCH(QString, code);
+        QFETCH(bool, blank);
+        for (const char* key : {"Lang.Logs.Details.DigitsUnit", "Lang.Security.MinutesUnit"}) {
+            const QString unit = Text(code, QString::fromLatin1(key));
+            QVERIFY2(unit.startsWith(u' ') == blank, key);
+            QVERIFY2(!unit.trimmed().isEmpty() && !unit.endsWith(u' '), key);
+        }
+    }
+
     void textsNamingTheProgram_data() { AddCodeRows(); }
     void textsNamingTheProgram() {
         QFETCH(QString, code);
