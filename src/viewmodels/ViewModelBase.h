@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <type_traits>
 #include <utility>
 
 // Base of every view model. A property change is announced twice: as PropertyChanged(name),
@@ -30,7 +31,8 @@ protected:
     // whether it did. Texts compare exactly, and a null text differs from an empty one.
     template <typename T, typename U>
     bool SetField(T& field, U&& value, const QString& propertyName = QString()) {
-        if (FieldEquals(field, value))
+        // Compared as the field's own type: "" given as a literal is an empty text, not null.
+        if (FieldEquals<T>(field, value))
             return false;
         field = std::forward<U>(value);
         RaisePropertyChanged(propertyName);
@@ -38,10 +40,10 @@ protected:
     }
 
 private:
-    static bool FieldEquals(const QString& a, const QString& b) {
-        return a.isNull() == b.isNull() && a == b;
-    }
-    template <typename T, typename U> static bool FieldEquals(const T& a, const U& b) {
-        return a == b;
+    template <typename T> static bool FieldEquals(const T& a, const T& b) {
+        if constexpr (std::is_same_v<T, QString>)
+            return a.isNull() == b.isNull() && a == b;
+        else
+            return a == b;
     }
 };

@@ -24,6 +24,7 @@ public:
     bool IsBusy() const { return false; }
 
     bool SetName(const QString& value) { return SetField(_name, value, "Name"); }
+    bool SetNameFromLiteral(const char* value) { return SetField(_name, value, "Name"); }
     bool SetCount(int value) {
         if (!SetField(_count, value, "Count"))
             return false;
@@ -82,6 +83,14 @@ private slots:
         QCOMPARE(recorder.Events,
                  QStringList({"PropertyChanged:Name", "NameChanged", "PropertyChanged:Name",
                               "NameChanged", "PropertyChanged:Name", "NameChanged"}));
+
+        // The same rules when the new text is given as a literal.
+        SampleViewModel other;
+        QVERIFY(other.SetNameFromLiteral("")); // null -> empty is a change
+        QVERIFY(!other.Name().isNull());
+        QVERIFY(!other.SetNameFromLiteral(""));
+        QVERIFY(other.SetNameFromLiteral("alice"));
+        QVERIFY(!other.SetNameFromLiteral("alice"));
     }
 
     void otherValueKindsCompareByTheirOwnEquality() {
