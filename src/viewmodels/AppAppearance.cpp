@@ -1,8 +1,11 @@
 #include "viewmodels/AppAppearance.h"
 
 #include "viewmodels/UiApplication.h"
+#include "viewmodels/UiTextDictionary.h"
 
 #include <QDebug>
+
+#include <optional>
 
 namespace AppAppearance {
 
@@ -20,13 +23,13 @@ void ApplyLanguage(const QString& lang) {
     UiApplication* app = UiApplication::Instance();
     if (app == nullptr)
         return;
-    const QString code = UiTextDictionaries::CanonicalCode(lang);
-    if (code.isNull()) {
+    std::optional<UiTextDictionary> dictionary =
+        UiTextDictionaries::Load(UiTextDictionaries::PathOf(lang));
+    if (!dictionary) {
         qWarning() << "Unknown UI language" << lang << "ignored; the current one stays";
         return;
     }
-    app->Resources().SetLanguageDictionary(
-        *UiTextDictionaries::Load(UiTextDictionaries::PathOf(code)));
+    app->Resources().SetLanguageDictionary(std::move(*dictionary));
 }
 
 } // namespace AppAppearance

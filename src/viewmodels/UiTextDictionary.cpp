@@ -50,14 +50,6 @@ QStringList Codes() {
     return codes;
 }
 
-QString CanonicalCode(const QString& code) {
-    for (const UiTextTable& table : UiTextTables()) {
-        if (QStringView(table.Code).compare(code, Qt::CaseInsensitive) == 0)
-            return CompiledText(table.Code);
-    }
-    return {};
-}
-
 QString PathOf(const QString& code) {
     return QStringLiteral("qrc:/Tolvane/Lang/") + code;
 }

@@ -29,9 +29,6 @@ namespace UiTextDictionaries {
 // The language codes, as the "Language" setting stores them; the first is the start-up language.
 QStringList Codes();
 
-// The listed spelling of `code` when it matches a listed code without regard to case; else null.
-QString CanonicalCode(const QString& code);
-
 // The resource path of a language: "qrc:/Tolvane/Lang/" followed by its code.
 QString PathOf(const QString& code);
 

@@ -740,29 +740,6 @@ private slots:
         }
     }
 
-    void canonicalCode_data() {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("listed") << "de-DE"
-                                << "de-DE";
-        QTest::newRow("other case") << "DE-de"
-                                    << "de-DE";
-        QTest::newRow("lower case") << "zh-cn"
-                                    << "zh-CN";
-        QTest::newRow("unlisted") << "it-IT" << QString();
-        QTest::newRow("surrounding blank") << " en-US" << QString();
-        QTest::newRow("underscore") << "en_US" << QString();
-        QTest::newRow("path") << "../en-US" << QString();
-        QTest::newRow("empty") << "" << QString();
-    }
-    void canonicalCode() {
-        QFETCH(QString, code);
-        QFETCH(QString, expected);
-        const QString canonical = UiTextDictionaries::CanonicalCode(code);
-        QCOMPARE(canonical, expected);
-        QCOMPARE(canonical.isNull(), expected.isNull());
-    }
-
     void fillingRejectsAKeyTwice() {
         const UiTextEntry first[] = {{u"Lang.A", u"a"}, {u"Lang.B", u"b"}};
         const UiTextEntry again[] = {{u"Lang.C", u"c"}, {u"Lang.A", u"a2"}};

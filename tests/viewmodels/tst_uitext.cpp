@@ -74,7 +74,10 @@ private slots:
         QTest::newRow("blanks") << "   " << chinese << false;
         QTest::newRow("unlisted") << "it-IT" << chinese << true;
         QTest::newRow("surrounding blank") << "en-US " << chinese << true;
+        QTest::newRow("leading blank") << " en-US" << chinese << true;
+        QTest::newRow("underscore") << "en_US" << chinese << true;
         QTest::newRow("resource path") << "qrc:/Tolvane/Lang/en-US" << chinese << true;
+        QTest::newRow("relative path") << "../Lang/en-US" << chinese << true;
         QTest::newRow("file path") << "../../../etc/passwd" << chinese << true;
     }
     void applyLanguage() {
