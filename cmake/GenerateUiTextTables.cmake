@@ -2,7 +2,7 @@
 # into a C++ table, so that switching languages at run time reads no file and parses nothing.
 #
 # Run as a script: cmake -DI18N_DIR=... -DLANGUAGES=zh-CN,en-US,... -DOUTPUT=... -P <this file>
-# The table keeps the order of LANGUAGES; the first one is the start-up language.
+# The table keeps the order of LANGUAGES.
 
 cmake_minimum_required(VERSION 3.21)
 

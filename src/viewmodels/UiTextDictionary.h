@@ -26,7 +26,7 @@ private:
 // The compiled dictionaries and the resource paths they are loaded by.
 namespace UiTextDictionaries {
 
-// The language codes, as the "Language" setting stores them; the first is the start-up language.
+// The language codes, as the "Language" setting stores them, in the order the build lists them.
 QStringList Codes();
 
 // The resource path of a language: "qrc:/Tolvane/Lang/" followed by its code.
