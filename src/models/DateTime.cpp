@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -19,6 +20,11 @@ int64_t LocalOffsetSecondsAtLocal(int64_t localTicks) {
     int64_t offset = LocalOffsetSecondsAtUtc(localTicks);
     offset = LocalOffsetSecondsAtUtc(localTicks - offset * DateTime::TicksPerSecond);
     return offset;
+}
+
+// A conversion that would leave years 1 to 9999 stops at their edge instead.
+int64_t ClampTicks(int64_t ticks) {
+    return std::clamp<int64_t>(ticks, 0, DateTime::MaxTicks);
 }
 
 QString TwoDigits(int64_t v) {
@@ -105,14 +111,15 @@ DateTime DateTime::FromQDateTime(const QDateTime& value) {
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == Kind::Utc)
         return *this;
-    return {_ticks - LocalOffsetSecondsAtLocal(_ticks) * TicksPerSecond, Kind::Utc};
+    return {ClampTicks(_ticks - LocalOffsetSecondsAtLocal(_ticks) * TicksPerSecond), Kind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == Kind::Local)
         return *this;
     const DateTime utc = ToUniversalTime();
-    return {utc._ticks + LocalOffsetSecondsAtUtc(utc._ticks) * TicksPerSecond, Kind::Local};
+    return {ClampTicks(utc._ticks + LocalOffsetSecondsAtUtc(utc._ticks) * TicksPerSecond),
+            Kind::Local};
 }
 
 int64_t DateTime::ToUnixMilliseconds() const {

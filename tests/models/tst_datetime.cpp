@@ -7,6 +7,10 @@ class DateTimeTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Local times are those of a zone five hours west of UTC, without daylight saving time,
+    // so that conversions move the clock (the zone is looked up once, on first use).
+    void initTestCase() { qputenv("TZ", "Etc/GMT+5"); }
+
     void roundTripForm_data() {
         QTest::addColumn<qint64>("ticks");
         QTest::addColumn<QString>("text");
@@ -14,7 +18,8 @@ private slots:
         QTest::newRow("utc") << qint64(DateTime::UnixEpochTicks + 1'700'000'000LL * 10'000'000 +
                                        1234567)
                              << QStringLiteral("2023-11-14T22:13:20.1234567Z");
-        QTest::newRow("min") << qint64(0) << QStringLiteral("0001-01-01T00:00:00.0000000Z");
+        QTest::newRow("year 1") << qint64(864'000'000'000)
+                                << QStringLiteral("0001-01-02T00:00:00.0000000Z");
         QTest::newRow("leap day") << qint64(DateTime::UnixEpochTicks + 951'782'400LL * 10'000'000)
                                   << QStringLiteral("2000-02-29T00:00:00.0000000Z");
     }
@@ -36,6 +41,42 @@ private slots:
         QVERIFY(localText.contains(QLatin1Char('+')) ||
                 localText.lastIndexOf(QLatin1Char('-')) > 10);
         QCOMPARE(DateTime::TryParse(localText)->ToUniversalTime().Ticks(), now.Ticks());
+    }
+
+    // A conversion past year 1 or year 9999 stops at the edge, so the result still has a
+    // text form that reads back.
+    void conversionsStopAtTheCalendarEdges_data() {
+        QTest::addColumn<qint64>("ticks");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("toLocal");
+        QTest::addColumn<qint64>("converted");
+        constexpr qint64 hour = 3600 * DateTime::TicksPerSecond;
+        QTest::newRow("UTC minimum to local")
+            << qint64(0) << int(DateTime::Kind::Utc) << true << qint64(0);
+        QTest::newRow("early UTC time to local")
+            << 3 * hour << int(DateTime::Kind::Utc) << true << qint64(0);
+        QTest::newRow("first local hour to local")
+            << 6 * hour << int(DateTime::Kind::Utc) << true << hour;
+        QTest::newRow("local maximum to UTC")
+            << qint64(DateTime::MaxTicks) << int(DateTime::Kind::Local) << false
+            << qint64(DateTime::MaxTicks);
+        QTest::newRow("unmarked maximum to UTC")
+            << qint64(DateTime::MaxTicks) << int(DateTime::Kind::Unspecified) << false
+            << qint64(DateTime::MaxTicks);
+        QTest::newRow("late local time to UTC")
+            << qint64(DateTime::MaxTicks - 6 * hour) << int(DateTime::Kind::Local) << false
+            << qint64(DateTime::MaxTicks - hour);
+    }
+    void conversionsStopAtTheCalendarEdges() {
+        QFETCH(qint64, ticks);
+        QFETCH(int, kind);
+        QFETCH(bool, toLocal);
+        QFETCH(qint64, converted);
+        const DateTime time(ticks, DateTime::Kind(kind));
+        const DateTime result = toLocal ? time.ToLocalTime() : time.ToUniversalTime();
+        QCOMPARE(result.Ticks(), converted);
+        const QString text = result.ToRoundTripString();
+        QVERIFY2(DateTime::TryParse(text), qPrintable(text));
     }
 
     void parseForms_data() {
