@@ -1,8 +1,7 @@
 #include "data/ServiceProviderRepository.h"
 
 #include "data/BuiltInServiceProviders.h"
-
-#include <stdexcept>
+#include "data/RowValues.h"
 
 namespace {
 
@@ -10,30 +9,16 @@ const QString SelectColumns =
     QStringLiteral("SELECT Id, Name, IconPath, Description, SortOrder, CreatedAt, IsBuiltIn, "
                    "IconColor FROM ServiceProviders");
 
-[[noreturn]] void FailRead(const QString& what) {
-    throw std::runtime_error(
-        QStringLiteral("Unreadable service provider row: %1").arg(what).toStdString());
-}
-
 ServiceProviderPtr ReadProvider(const SqliteStatement& row) {
-    const std::optional<QUuid> id = Guid::TryParse(row.Text(0));
-    if (!id)
-        FailRead(QStringLiteral("Id '%1' is not a GUID").arg(row.Text(0)));
-    const QString name = row.Text(1);
-    if (name.isNull())
-        FailRead(QStringLiteral("Name is NULL"));
-    const std::optional<DateTime> createdAt = DateTime::TryParse(row.Text(5));
-    if (!createdAt)
-        FailRead(QStringLiteral("CreatedAt '%1' is not a date").arg(row.Text(5)));
-
+    using namespace RowValues;
     auto provider = std::make_shared<ServiceProvider>();
-    provider->SetId(*id);
-    provider->SetName(name);
+    provider->SetId(RequiredGuid(row, 0, "Id"));
+    provider->SetName(RequiredText(row, 1, "Name"));
     provider->SetIconPath(row.Text(2));
     provider->SetDescription(row.Text(3));
     provider->SetSortOrder(row.Int32(4));
-    provider->SetCreatedAt(*createdAt);
-    provider->SetIsBuiltIn(row.Int64(6) == 1);
+    provider->SetCreatedAt(RequiredDateTime(row, 5, "CreatedAt"));
+    provider->SetIsBuiltIn(row.Int32(6) == 1);
     provider->SetIconColor(row.Text(7));
     return provider;
 }

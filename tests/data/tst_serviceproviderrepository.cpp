@@ -344,22 +344,23 @@ private slots:
     void rowsReadStrictly_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("createdAt");
-        QTest::addColumn<int>("isBuiltIn");
+        QTest::addColumn<qint64>("isBuiltIn");
         QTest::addColumn<bool>("readable");
 
         const QString id = QStringLiteral("6f9619ff-8b86-d011-b42d-00cf4fc964ff");
         const QString time = QStringLiteral("2024-03-01T08:00:00.0000000Z");
         QTest::newRow("braced upper-case id")
-            << "{6F9619FF-8B86-D011-B42D-00CF4FC964FF}" << time << 1 << true;
-        QTest::newRow("flag 2 is not built-in") << id << time << 2 << true;
-        QTest::newRow("id is no GUID") << "not-a-guid" << time << 1 << false;
-        QTest::newRow("time does not parse") << id << "yesterday" << 1 << false;
+            << "{6F9619FF-8B86-D011-B42D-00CF4FC964FF}" << time << qint64(1) << true;
+        QTest::newRow("flag 2 is not built-in") << id << time << qint64(2) << true;
+        QTest::newRow("flag beyond 32 bits") << id << time << (qint64(1) << 32) + 1 << false;
+        QTest::newRow("id is no GUID") << "not-a-guid" << time << qint64(1) << false;
+        QTest::newRow("time does not parse") << id << "yesterday" << qint64(1) << false;
     }
 
     void rowsReadStrictly() {
         QFETCH(QString, id);
         QFETCH(QString, createdAt);
-        QFETCH(int, isBuiltIn);
+        QFETCH(qint64, isBuiltIn);
         QFETCH(bool, readable);
 
         Database db;
