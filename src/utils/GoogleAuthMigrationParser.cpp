@@ -112,14 +112,21 @@ bool GoogleAuthMigrationParser::TryParse(const QString& uri, AccountList& accoun
     }
 }
 
-GoogleAuthMigrationParser::MigrationPayload
-GoogleAuthMigrationParser::ParseMigrationPayload(const QByteArray& bytes) {
-    MigrationPayload payload;
+template <typename ReadField>
+void GoogleAuthMigrationParser::ReadMessage(const QByteArray& bytes, ReadField readField) {
     Stream stream(bytes);
     while (!stream.AtEnd()) {
         const uint64_t tag = ReadVarint(stream);
-        const uint64_t field = tag >> 3;
         const uint64_t wireType = tag & 7;
+        if (!readField(stream, tag >> 3, wireType))
+            SkipField(stream, wireType);
+    }
+}
+
+GoogleAuthMigrationParser::MigrationPayload
+GoogleAuthMigrationParser::ParseMigrationPayload(const QByteArray& bytes) {
+    MigrationPayload payload;
+    ReadMessage(bytes, [&payload](Stream& stream, uint64_t field, uint64_t wireType) {
         if (field == 1 && wireType == WireLengthDelimited)
             payload.OtpParameterList.push_back(
                 ParseOtpParameters(stream.ReadBytes(ReadVarint(stream))));
@@ -132,19 +139,16 @@ GoogleAuthMigrationParser::ParseMigrationPayload(const QByteArray& bytes) {
         else if (field == 5 && wireType == WireVarint)
             payload.BatchId = static_cast<int32_t>(ReadVarint(stream));
         else
-            SkipField(stream, wireType);
-    }
+            return false;
+        return true;
+    });
     return payload;
 }
 
 GoogleAuthMigrationParser::OtpParameters
 GoogleAuthMigrationParser::ParseOtpParameters(const QByteArray& bytes) {
     OtpParameters parameters;
-    Stream stream(bytes);
-    while (!stream.AtEnd()) {
-        const uint64_t tag = ReadVarint(stream);
-        const uint64_t field = tag >> 3;
-        const uint64_t wireType = tag & 7;
+    ReadMessage(bytes, [&parameters](Stream& stream, uint64_t field, uint64_t wireType) {
         if (field == 1 && wireType == WireLengthDelimited)
             parameters.Secret = stream.ReadBytes(ReadVarint(stream));
         else if (field == 2 && wireType == WireLengthDelimited)
@@ -160,8 +164,9 @@ GoogleAuthMigrationParser::ParseOtpParameters(const QByteArray& bytes) {
         else if (field == 7 && wireType == WireVarint)
             parameters.Counter = static_cast<int64_t>(ReadVarint(stream));
         else
-            SkipField(stream, wireType);
-    }
+            return false;
+        return true;
+    });
     return parameters;
 }
 

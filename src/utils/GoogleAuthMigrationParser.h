@@ -42,6 +42,10 @@ private:
 
     class Stream;
 
+    // Reads a message field by field: readField(stream, field number, wire type) reads the
+    // value of a field it knows and returns true; every other field is skipped.
+    template <typename ReadField>
+    static void ReadMessage(const QByteArray& bytes, ReadField readField);
     static MigrationPayload ParseMigrationPayload(const QByteArray& bytes);
     static OtpParameters ParseOtpParameters(const QByteArray& bytes);
     static uint64_t ReadVarint(Stream& stream);
