@@ -28,6 +28,8 @@ QImage QrCodeGenerator::Generate(const QString& content, int width, int height) 
     const int top = (imageHeight - modules * scale) / 2 + QuietZoneModules * scale;
 
     QImage picture(imageWidth, imageHeight, QImage::Format_RGB32);
+    if (picture.isNull())
+        throw std::invalid_argument("The QR code picture is too large.");
     picture.fill(Qt::white);
     for (int y = 0; y < matrix.height(); ++y) {
         for (int row = 0; row < scale; ++row) {

@@ -9,6 +9,7 @@ public:
     // Black modules on white with a quiet zone of one module, each module the largest whole
     // number of pixels that fits, centred in a picture of exactly width by height pixels
     // (larger only when one pixel per module does not fit). Throws std::invalid_argument for
-    // empty content, a negative size or content too long for any QR code.
+    // empty content, a negative size, a size too large for a picture or content too long for
+    // any QR code.
     static QImage Generate(const QString& content, int width = 256, int height = 256);
 };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
+#include <climits>
 #include <optional>
 #include <stdexcept>
 
@@ -113,12 +114,23 @@ private slots:
         QCOMPARE(QrCodeGenerator::Generate(SampleUri).size(), QSize(256, 256));
     }
 
+    void generateRejectsBadInput_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("empty content") << QString() << 256 << 256;
+        QTest::newRow("negative width") << "x" << -1 << 10;
+        QTest::newRow("negative height") << "x" << 10 << -1;
+        QTest::newRow("too long for any version") << QString(8000, u'a') << 512 << 512;
+        QTest::newRow("too large for a picture") << "x" << 100'000 << 100'000;
+        QTest::newRow("one side too large") << "x" << INT_MAX << 1;
+    }
     void generateRejectsBadInput() {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, QrCodeGenerator::Generate(QString()));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, QrCodeGenerator::Generate("x", -1, 10));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, QrCodeGenerator::Generate("x", 10, -1));
+        QFETCH(QString, content);
+        QFETCH(int, width);
+        QFETCH(int, height);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 QrCodeGenerator::Generate(QString(8000, u'a'), 512, 512));
+                                 QrCodeGenerator::Generate(content, width, height));
     }
 
     // Ours and an independent reader both read the PNG that an export would save.
