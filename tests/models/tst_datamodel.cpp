@@ -69,12 +69,14 @@ private slots:
         QCOMPARE(a.CreatedAt().GetKind(), DateTime::Kind::Utc);
     }
 
+    // The text form is the name itself: the empty text stays the empty text, not null.
     void textFormIsName() {
         Category c;
-        QCOMPARE(c.ToString(), QString());
+        QVERIFY(!c.ToString().isNull() && c.ToString().isEmpty());
         c.SetName(QStringLiteral("Work"));
         QCOMPARE(c.ToString(), QStringLiteral("Work"));
         ServiceProvider p;
+        QVERIFY(!p.ToString().isNull() && p.ToString().isEmpty());
         p.SetName(QStringLiteral("GitHub"));
         QCOMPARE(p.ToString(), QStringLiteral("GitHub"));
     }
