@@ -52,21 +52,27 @@ void WaitForMeasurement() {
     QThreadPool::globalInstance()->waitForDone();
 }
 
-} // namespace
-
-class TimeServiceTest : public QObject {
-    Q_OBJECT
-
-private:
-    // Stores the time settings (a null text leaves a setting out) and preloads them.
-    static void StoreSettings(SettingsRepository& settings, const QString& source,
-                              const QString& server) {
+// A database in a temporary data folder holding the given time settings (a null text leaves
+// a setting out), preloaded as start-up does.
+struct StoredSettings {
+    StoredSettings(const QString& source, const QString& server) {
+        context.InitializeAsync();
         if (!source.isNull())
             settings.SetValueAsync(SettingKeys::TimeSource, source);
         if (!server.isNull())
             settings.SetValueAsync(SettingKeys::NtpServer, server);
         settings.PreloadAsync();
     }
+
+    TempDataHome home;
+    DatabaseContext context;
+    SettingsRepository settings{context};
+};
+
+} // namespace
+
+class TimeServiceTest : public QObject {
+    Q_OBJECT
 
 private slots:
     void timeSettings_data() {
@@ -100,13 +106,9 @@ private slots:
         QFETCH(QString, server);
         QFETCH(bool, ntp);
         QFETCH(QString, askedServer);
-        TempDataHome home;
-        DatabaseContext context;
-        context.InitializeAsync();
-        SettingsRepository settings(context);
-        StoreSettings(settings, source, server);
+        StoredSettings stored(source, server);
         FakeNtpTimeProvider provider;
-        TimeService clock(settings, provider);
+        TimeService clock(stored.settings, provider);
 
         clock.InitializeAsync();
         WaitForMeasurement();
@@ -122,15 +124,11 @@ private slots:
     }
 
     void initializeDoesNotWaitForTheServer() {
-        TempDataHome home;
-        DatabaseContext context;
-        context.InitializeAsync();
-        SettingsRepository settings(context);
-        StoreSettings(settings, QStringLiteral("Ntp"), QString());
+        StoredSettings stored(QStringLiteral("Ntp"), QString());
         QSemaphore gate;
         FakeNtpTimeProvider provider;
         provider.Gate = &gate;
-        TimeService clock(settings, provider);
+        TimeService clock(stored.settings, provider);
 
         clock.InitializeAsync(); // would hang here if the query were awaited
         QVERIFY(ReadsSystemTimePlus(clock, 0));
@@ -146,15 +144,11 @@ private slots:
     }
     void failedMeasurementKeepsSystemTime() {
         QFETCH(bool, throws);
-        TempDataHome home;
-        DatabaseContext context;
-        context.InitializeAsync();
-        SettingsRepository settings(context);
-        StoreSettings(settings, QStringLiteral("Ntp"), QString());
+        StoredSettings stored(QStringLiteral("Ntp"), QString());
         FakeNtpTimeProvider provider;
         provider.Offset = std::nullopt;
         provider.Throws = throws;
-        TimeService clock(settings, provider);
+        TimeService clock(stored.settings, provider);
 
         clock.InitializeAsync();
         WaitForMeasurement();
@@ -163,13 +157,9 @@ private slots:
     }
 
     void failedLaterMeasurementKeepsOffset() {
-        TempDataHome home;
-        DatabaseContext context;
-        context.InitializeAsync();
-        SettingsRepository settings(context);
-        StoreSettings(settings, QStringLiteral("Ntp"), QString());
+        StoredSettings stored(QStringLiteral("Ntp"), QString());
         FakeNtpTimeProvider provider;
-        TimeService clock(settings, provider);
+        TimeService clock(stored.settings, provider);
         clock.InitializeAsync();
         WaitForMeasurement();
 
