@@ -1,6 +1,49 @@
+#include "RegisterUiTypes.h"
+#include "app/App.h"
+#include "app/MainWindow.h"
 #include "services/OperationLogCli.h"
+#include "viewmodels/UiApplication.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
 #include <QStringList>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The desktop user interface; returns when the main window has closed.
+int RunDesktop(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tolvane/Assets/app.svg")));
+    UiApplication ui;
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    RegisterUiTypes(engine);
+
+    // Declared before the window, so the window (which shows the view model) goes first.
+    std::unique_ptr<App> app;
+    MainWindow window(engine);
+    QObject::connect(&window, &MainWindow::StartupFailureClosed, &application,
+                     [] { QCoreApplication::exit(1); });
+    try {
+        app = std::make_unique<App>();
+    } catch (const std::exception& error) {
+        window.ShowStartupFailure(QString::fromUtf8(error.what()));
+        return QGuiApplication::exec();
+    }
+    window.SetMessageService(app->MessageService());
+    window.SetClipboardClearService(app->ClipboardClearService());
+    window.SetDataContext(app->MainVM());
+    QObject::connect(&window, &MainWindow::Opened, app.get(), &App::InitializeAsync);
+    QObject::connect(app.get(), &App::StartupFailed, &window, &MainWindow::ShowStartupFailure);
+    window.Show();
+    return QGuiApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QStringList args;
@@ -10,6 +53,5 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = OperationLogCli::TryRun(args))
         return *status;
 
-    // The desktop user interface starts here.
-    return 0;
+    return RunDesktop(argc, argv);
 }

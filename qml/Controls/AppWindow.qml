@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvane
+
+// A window of the program: the UI font and the current theme's colours for every control in it.
+ApplicationWindow {
+    color: Theme.semiColorBackground0
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontSizeRegular
+
+    palette.window: Theme.semiColorBackground0
+    palette.windowText: Theme.semiColorText0
+    palette.base: Theme.semiColorBackground1
+    palette.alternateBase: Theme.semiColorBackground2
+    palette.text: Theme.semiColorText0
+    palette.button: Theme.semiColorFill0
+    palette.buttonText: Theme.semiColorText0
+    palette.mid: Theme.semiColorFill2
+    palette.dark: Theme.semiColorText2
+    palette.light: Theme.semiColorBackground2
+    palette.midlight: Theme.semiColorFill1
+    palette.highlight: Theme.semiColorPrimary
+    palette.highlightedText: "#FFFFFF"
+    palette.placeholderText: Theme.semiColorText3
+    palette.toolTipBase: Theme.semiColorBackground3
+    palette.toolTipText: Theme.semiColorText0
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// A yes-or-no question before a destructive action. `result` is true only after Confirm;
+// neither Enter nor Escape presses a button.
+AppWindow {
+    id: dialog
+
+    required property ConfirmDialogViewModel vm
+    property var result
+
+    title: vm.Title
+    flags: Qt.Dialog
+    modality: Qt.ApplicationModal
+    width: 350
+    height: content.implicitHeight + 40
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+
+    ColumnLayout {
+        id: content
+        x: 20
+        y: 20
+        width: dialog.width - 40
+        spacing: 20
+
+        Label {
+            objectName: "Message"
+            Layout.fillWidth: true
+            text: dialog.vm.Message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: Theme.semiColorText0
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 10
+
+            AppButton {
+                objectName: "CancelButton"
+                text: (Lang.revision, Lang.get("Lang.Cancel"))
+                onClicked: dialog.close()
+            }
+            AppButton {
+                objectName: "ConfirmButton"
+                look: "danger"
+                text: (Lang.revision, Lang.get("Lang.Confirm"))
+                onClicked: {
+                    dialog.result = true
+                    dialog.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// The About page: name, version, the project's web page and the licence.
+ColumnLayout {
+    id: page
+
+    required property AboutViewModel vm
+
+    spacing: 24
+
+    Label {
+        text: (Lang.revision, Lang.get("Lang.About.Title"))
+        font.pixelSize: 25
+        font.bold: true
+        color: Theme.semiColorText0
+    }
+
+    Card {
+        Layout.fillWidth: true
+        spacing: 16
+
+        Label {
+            text: (Lang.revision, Lang.get("Lang.About.AppName"))
+            font.pixelSize: Theme.fontSizeH5
+            font.weight: Font.DemiBold
+            color: Theme.semiColorText0
+        }
+        RowLayout {
+            spacing: 8
+            Label {
+                text: (Lang.revision, Lang.get("Lang.About.Version"))
+                opacity: 0.7
+                color: Theme.semiColorText0
+            }
+            Label {
+                text: "1.0.0"
+                color: Theme.semiColorText0
+            }
+        }
+        RowLayout {
+            spacing: 8
+            Label {
+                text: "GitHub:"
+                opacity: 0.7
+                color: Theme.semiColorText0
+            }
+            // Draws nothing but its text.
+            AbstractButton {
+                objectName: "GitHubLinkButton"
+                padding: 0
+                hoverEnabled: true
+                background: null
+                contentItem: Label {
+                    text: page.vm.GitHubRepoUrl
+                    textFormat: Text.PlainText
+                    font.underline: true
+                    color: Theme.semiColorPrimary
+                }
+                onClicked: page.vm.OpenGitHubRepoCommand.Execute()
+
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+        }
+        Label {
+            text: (Lang.revision, Lang.get("Lang.About.License"))
+            opacity: 0.7
+            color: Theme.semiColorText0
+        }
+    }
+
+    Item { Layout.fillHeight: true }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// The app-info page. Nothing leads to it, but the window can show it.
+ColumnLayout {
+    id: page
+
+    required property SettingsViewModel vm
+
+    spacing: 24
+
+    Label {
+        text: (Lang.revision, Lang.get("Lang.Settings.Title"))
+        font.pixelSize: 25
+        font.bold: true
+        color: Theme.semiColorText0
+    }
+
+    Card {
+        Layout.fillWidth: true
+        spacing: 16
+
+        Label {
+            text: (Lang.revision, Lang.get("Lang.Settings.AppInfo"))
+            font.pixelSize: Theme.fontSizeH5
+            font.weight: Font.DemiBold
+            color: Theme.semiColorText0
+        }
+        RowLayout {
+            spacing: 8
+            Label {
+                text: (Lang.revision, Lang.get("Lang.Settings.BuildMode"))
+                opacity: 0.7
+                color: Theme.semiColorText0
+            }
+            Label {
+                text: (Lang.revision, Lang.get("Lang.Settings.Enabled"))
+                font.bold: true
+                color: "#008000"
+            }
+        }
+    }
+
+    Item { Layout.fillHeight: true }
+}

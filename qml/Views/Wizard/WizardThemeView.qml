@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// Step 2: the colour theme, as two cards. Picking one restyles the window at once.
+ColumnLayout {
+    id: view
+
+    required property ThemeSelectionViewModel step
+
+    spacing: 24
+
+    ColumnLayout {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Math.min(800, cards.implicitWidth)
+        spacing: 8
+
+        Label {
+            text: (Lang.revision, Lang.get("Lang.Wizard.Step2Title"))
+            font.pixelSize: Theme.fontSizeH4
+            font.bold: true
+            color: Theme.semiColorText0
+        }
+        Label {
+            text: (Lang.revision, Lang.get("Lang.Wizard.Step2Desc"))
+            opacity: 0.6
+            color: Theme.semiColorText0
+        }
+    }
+
+    Row {
+        id: cards
+        objectName: "ThemeCards"
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 24
+
+        Repeater {
+            model: view.step.AvailableThemes
+
+            Rectangle {
+                id: card
+
+                required property var modelData
+                readonly property bool selected: view.step.SelectedTheme === modelData.Id
+
+                objectName: "ThemeCard" + modelData.Id
+                width: 200
+                height: 160
+                radius: 12
+                color: Theme.semiColorBackground1
+                border.width: 1
+                border.color: selected || hover.hovered ? Theme.semiColorPrimary
+                                                        : Theme.semiColorBorder
+                scale: hover.hovered ? 1.02 : 1
+
+                Behavior on border.color {
+                    ColorAnimation { duration: 200 }
+                }
+                Behavior on scale {
+                    NumberAnimation { duration: 200 }
+                }
+
+                HoverHandler {
+                    id: hover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: view.step.SelectedTheme = card.modelData.Id
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    spacing: 0
+
+                    PathIcon {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: 48
+                        Layout.maximumHeight: 48
+                        path: card.modelData.Icon
+                        color: Theme.semiColorPrimary
+                    }
+
+                    Row {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 8
+
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Theme.semiColorPrimary
+
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: 8
+                                height: 8
+                                radius: 4
+                                visible: card.selected
+                                color: Theme.semiColorPrimary
+                            }
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: (Lang.revision, resource.Convert(card.modelData.NameKey))
+                            font.weight: Font.DemiBold
+                            color: Theme.semiColorText0
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    DynamicResourceConverter { id: resource }
+}

@@ -1,0 +1,116 @@
+#include "app/App.h"
+
+#include "viewmodels/AppAppearance.h"
+#include "viewmodels/Unobserved.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+App::App(QObject* parent)
+    : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository)),
+      _storageService(std::make_unique<StorageService>(_databaseContext, _accountRepository,
+                                                       _settingsRepository, _operationLogRepository,
+                                                       *_securityService)),
+      _accountService(std::make_unique<AccountService>(*_storageService)),
+      _ntpTimeProvider(std::make_unique<NtpTimeProvider>()),
+      _timeService(std::make_unique<TimeService>(_settingsRepository, *_ntpTimeProvider)),
+      _otpService(std::make_unique<OtpService>(*_timeService)),
+      _clipboardClearService(std::make_unique<::ClipboardClearService>()),
+      _messageService(std::make_unique<::MessageService>()),
+      _mainViewModel(std::make_unique<MainViewModel>(
+          *_accountService, _accountRepository, _categoryRepository, _operationLogRepository,
+          _settingsRepository, _serviceProviderRepository, *_otpService, *_securityService,
+          *_storageService, *_ntpTimeProvider, *_clipboardClearService, *_messageService)) {}
+
+FirstRunProbe App::DetectFirstRun() {
+    const QString base = DatabaseContext::LocalApplicationDataFolder();
+    const QString folder = base.isEmpty() ? DatabaseContext::DataFolderName
+                                          : QDir(base).filePath(DatabaseContext::DataFolderName);
+    const QFileInfo folderInfo(folder);
+    const bool folderMissing = !folderInfo.isDir();
+    const bool databaseMissing =
+        !QFileInfo::exists(QDir(folder).filePath(DatabaseContext::DatabaseFileName));
+    const bool folderEmpty = !folderMissing && QDir(folder)
+                                                   .entryList(QDir::AllEntries | QDir::Hidden |
+                                                              QDir::System | QDir::NoDotAndDotDot)
+                                                   .isEmpty();
+    return {databaseMissing || folderMissing || folderEmpty, QStringLiteral("en-US"),
+            QStringLiteral("Light")};
+}
+
+bool App::NeedsSetupAsync(const SettingsRepository& settings) {
+    const QString language = settings.GetValueAsync(QStringLiteral("Language"));
+    const QString theme = settings.GetValueAsync(QStringLiteral("Theme"));
+    return language.trimmed().isEmpty() || theme.trimmed().isEmpty();
+}
+
+void App::InitializeAsync() {
+    bool needsSetup = false;
+    FirstRunProbe probe{};
+    const bool prepared = RunStep([&] {
+        probe = DetectFirstRun();
+        _storageService->InitializeAsync();
+        // The backup page read its counts before the tables existed on a first run.
+        StartUnobserved([this] { _mainViewModel->BackupVM()->LoadDataAsync(); });
+        _settingsRepository.PreloadAsync();
+        _timeService->InitializeAsync();
+        StartUnobserved([this] { _serviceProviderRepository.InitializeBuiltInProvidersAsync(); });
+        needsSetup = probe.IsFirstRun || NeedsSetupAsync(_settingsRepository);
+    });
+    if (!prepared)
+        return;
+
+    if (!needsSetup) {
+        if (RunStep([this] { ApplyStoredAppearance(); }))
+            UnlockAndLoad();
+        return;
+    }
+    // The user works in the wizard meanwhile; the sequence goes on when it is finished.
+    _mainViewModel->StartSetupWizardAsync(probe.InferredLanguage, probe.InferredTheme)
+        .then(this, [this](const SetupChoice& choice) {
+            if (RunStep([&] { FinishSetup(choice); }))
+                UnlockAndLoad();
+        });
+}
+
+void App::FinishSetup(const SetupChoice& choice) {
+    _mainViewModel->EndSetupWizard();
+    _settingsRepository.SetValueAsync(QStringLiteral("Language"), choice.Language);
+    _settingsRepository.SetValueAsync(QStringLiteral("Theme"), choice.Theme);
+    AppAppearance::ApplyLanguage(choice.Language);
+    AppAppearance::ApplyTheme(choice.Theme);
+}
+
+void App::ApplyStoredAppearance() {
+    const QString language = _settingsRepository.GetValueAsync(QStringLiteral("Language"));
+    if (!language.trimmed().isEmpty())
+        AppAppearance::ApplyLanguage(language);
+    const QString theme = _settingsRepository.GetValueAsync(QStringLiteral("Theme"));
+    if (!theme.trimmed().isEmpty())
+        AppAppearance::ApplyTheme(theme);
+}
+
+void App::UnlockAndLoad() {
+    const bool loaded = RunStep([this] {
+        // With a master password stored this leaves the store locked; nothing asks for it.
+        _securityService->UnlockAsync(QStringLiteral(""));
+        if (_securityService->IsUnlocked())
+            _mainViewModel->LoadAsync();
+    });
+    if (loaded)
+        emit StartupFinished();
+}
+
+bool App::RunStep(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        emit StartupFailed(QString::fromUtf8(error.what()));
+    } catch (...) {
+        emit StartupFailed(QStringLiteral("Unknown error"));
+    }
+    return false;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "services/ClipboardClearService.h"
+#include "services/IMessageService.h"
+#include "viewmodels/MainViewModel.h"
+#include "viewmodels/ToastController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QQmlEngine;
+
+// The program's main window: the C++ side of Views/MainWindow.qml. It shows the main view
+// model's pages, the toast and the dialogs the pages ask for, and tells when it is on screen.
+class MainWindow : public QObject {
+    Q_OBJECT
+
+public:
+    // Compiles the layout; the window itself is made by SetDataContext.
+    explicit MainWindow(QQmlEngine& engine, QObject* parent = nullptr);
+    ~MainWindow() override;
+
+    // Shows every notice of the service as a toast.
+    void SetMessageService(IMessageService& service);
+    // The copy handlers of the account page clear the clipboard through it.
+    void SetClipboardClearService(IClipboardClearService& service);
+    // Builds the window bound to the view model, hands the backup page its owner window and the
+    // view model, and starts that page's first load, unobserved.
+    void SetDataContext(MainViewModel& mainViewModel);
+    // Shows the window centred on its screen.
+    void Show();
+
+    QQuickWindow* Window() const { return _window; }
+    ToastController& Toast() { return _toast; }
+
+    // The language button: asks for a language and changes to it unless the dialog was
+    // closed without choosing.
+    Q_INVOKABLE void OnLanguageClick();
+    // The UI text under `key` in the current language, or the key itself.
+    Q_INVOKABLE QString GetResource(const QString& key) const;
+
+    // A modal message over the window with one button; `closed` runs when it has closed.
+    QQuickWindow* ShowMessageAsync(const QString& title, const QString& message,
+                                   std::function<void()> closed = nullptr);
+    // A modal yes-or-no question; `answered` gets true only after Confirm, false however else
+    // the dialog was closed.
+    QQuickWindow* ShowConfirmAsync(const QString& title, const QString& message,
+                                   std::function<void(bool)> answered);
+    // Start-up could not finish: the window gives way to a message naming the cause, and
+    // StartupFailureClosed follows when the user has read it.
+    QQuickWindow* ShowStartupFailure(const QString& cause);
+
+signals:
+    // The window's first frame is on screen.
+    void Opened();
+    void StartupFailureClosed();
+
+private:
+    // Creates the dialog `name` of Views/Dialogs over the window; `closed` gets the dialog's
+    // `result` property once the dialog has closed, however that happened.
+    QQuickWindow* ShowDialog(const QString& name, const QVariantMap& properties,
+                             std::function<void(const QVariant& result)> closed);
+
+    QQmlEngine& _engine;
+    QQmlComponent _layout;
+    ToastController _toast;
+    IClipboardClearService* _clipboardClearService = nullptr;
+    MainViewModel* _mainViewModel = nullptr;
+    QPointer<QQuickWindow> _window;
+};
