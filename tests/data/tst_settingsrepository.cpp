@@ -31,6 +31,13 @@ struct Fixture {
     SettingsRepository settings{context};
 };
 
+// One row reading from the cache after the preload, one reading from the table without it.
+void PreloadRows() {
+    QTest::addColumn<bool>("preload");
+    QTest::newRow("cache") << true;
+    QTest::newRow("table") << false;
+}
+
 QStringList Describe(const SettingsDictionary& dictionary) {
     QStringList entries;
     for (const SettingsDictionary::Entry& entry : dictionary.Entries())
@@ -129,11 +136,7 @@ private slots:
 
     // GetAllAsync hands out a copy; after the preload, rows written past the repository stay
     // unseen until the next preload, while without one every read goes to the table.
-    void allIsASnapshot_data() {
-        QTest::addColumn<bool>("preload");
-        QTest::newRow("cache") << true;
-        QTest::newRow("table") << false;
-    }
+    void allIsASnapshot_data() { PreloadRows(); }
     void allIsASnapshot() {
         QFETCH(bool, preload);
         Fixture f({QStringLiteral("Theme=Light")});
@@ -152,11 +155,7 @@ private slots:
         QCOMPARE(f.settings.GetAllAsync().Contains(key), !preload);
     }
 
-    void nullKeyIsRefused_data() {
-        QTest::addColumn<bool>("preload");
-        QTest::newRow("cache") << true;
-        QTest::newRow("table") << false;
-    }
+    void nullKeyIsRefused_data() { PreloadRows(); }
     void nullKeyIsRefused() {
         QFETCH(bool, preload);
         Fixture f;
