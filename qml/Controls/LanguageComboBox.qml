@@ -12,6 +12,6 @@ ComboBox {
     model: selection.AvailableLanguages
     textRole: "Name"
     valueRole: "Code"
-    currentIndex: indexOfValue(selection.SelectedLanguage)
+    currentIndex: selection.AvailableLanguages.findIndex(item => item.Code === selection.SelectedLanguage)
     onActivated: selection.SelectedLanguage = currentValue
 }

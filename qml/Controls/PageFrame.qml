@@ -13,7 +13,7 @@ ColumnLayout {
     spacing: 24
 
     Label {
-        text: (Lang.revision, Lang.get(frame.titleKey))
+        text: (Lang.revision >= 0 ? Lang.get(frame.titleKey) : "")
         font.pixelSize: 25
         font.bold: true
         color: Theme.semiColorText0

@@ -18,21 +18,31 @@ AppWindow {
 
     width: 1100
     height: 700
-    title: (Lang.revision, Lang.get("Lang.AppTitle"))
+    title: (Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : "")
 
     Item {
         id: mainGrid
         objectName: "MainGrid"
         anchors.fill: parent
 
+        // The wizard is handed to its view once; the view goes when the wizard does.
         Loader {
-            id: wizard
+            id: wizardOverlay
             objectName: "WizardOverlay"
-            anchors.fill: parent
-            active: root.vm.IsSetupWizardVisible
-            sourceComponent: SetupWizardView {
-                wizard: root.vm.SetupWizard
+
+            readonly property SetupWizardViewModel wizard: root.vm.SetupWizard
+
+            function showWizard() {
+                if (wizard)
+                    setSource("Wizard/SetupWizardView.qml", { "wizard": wizard })
+                else
+                    source = ""
             }
+
+            anchors.fill: parent
+            visible: root.vm.IsSetupWizardVisible
+            onWizardChanged: showWizard()
+            Component.onCompleted: showWizard()
         }
 
         Item {
@@ -99,7 +109,7 @@ AppWindow {
                             visible: root.vm.IsSidebarExpanded
                             Layout.fillWidth: true
                             Layout.leftMargin: 8
-                            text: (Lang.revision, Lang.get("Lang.SidebarTitle"))
+                            text: (Lang.revision >= 0 ? Lang.get("Lang.SidebarTitle") : "")
                             font.pixelSize: Theme.fontSizeH4
                             font.bold: true
                             color: Theme.semiColorPrimary
@@ -202,9 +212,10 @@ AppWindow {
                                 color: Theme.semiColorText2
                             }
                             Label {
+                                objectName: "LanguageLabel"
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: root.vm.IsSidebarExpanded
-                                text: (Lang.revision, Lang.get("Lang.Settings.Language"))
+                                text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Language") : "")
                                 font.weight: Font.Medium
                                 color: Theme.semiColorText0
                             }

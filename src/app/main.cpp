@@ -37,6 +37,9 @@ int RunDesktop(int argc, char* argv[]) {
     window.SetMessageService(app->MessageService());
     window.SetClipboardClearService(app->ClipboardClearService());
     window.SetDataContext(app->MainVM());
+    // The layout did not load (its errors are printed): there is nothing to show.
+    if (window.Window() == nullptr)
+        return 1;
     QObject::connect(&window, &MainWindow::Opened, app.get(), &App::InitializeAsync);
     QObject::connect(app.get(), &App::StartupFailed, &window, &MainWindow::ShowStartupFailure);
     window.Show();

@@ -17,12 +17,15 @@ AccountListViewModel::AccountListViewModel(IAccountService& accountService, IOtp
 
 void AccountListViewModel::LoadAsync() {
     const AccountList accounts = _accountService.GetAllAccountsAsync();
-    qDeleteAll(_accounts);
-    _accounts.clear();
+    QList<AccountItemViewModel*> previous;
+    previous.swap(_accounts);
     for (const AccountPtr& account : accounts)
         _accounts.append(new AccountItemViewModel(account, this));
     UpdateCodes();
     RaisePropertyChanged(QStringLiteral("Accounts"));
+    // The views let go of the old cards when told of the new ones.
+    for (AccountItemViewModel* item : std::as_const(previous))
+        item->deleteLater();
     LoadCategories();
     _refreshTimer.start();
 }

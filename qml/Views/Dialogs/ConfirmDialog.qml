@@ -44,13 +44,13 @@ AppWindow {
 
             AppButton {
                 objectName: "CancelButton"
-                text: (Lang.revision, Lang.get("Lang.Cancel"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Cancel") : "")
                 onClicked: dialog.close()
             }
             AppButton {
                 objectName: "ConfirmButton"
                 look: "danger"
-                text: (Lang.revision, Lang.get("Lang.Confirm"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Confirm") : "")
                 onClicked: {
                     dialog.result = true
                     dialog.close()

@@ -35,7 +35,7 @@ AppWindow {
 
             Label {
                 Layout.bottomMargin: 16
-                text: (Lang.revision, Lang.get("Lang.Settings.Language"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Language") : "")
                 font.pixelSize: Theme.fontSizeH4
                 font.weight: Font.DemiBold
                 color: Theme.semiColorText0
@@ -58,13 +58,13 @@ AppWindow {
                 AppButton {
                     objectName: "CancelButton"
                     look: "tertiary"
-                    text: (Lang.revision, Lang.get("Lang.Cancel"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Cancel") : "")
                     onClicked: dialog.close()
                 }
                 AppButton {
                     objectName: "SaveButton"
                     look: "solid"
-                    text: (Lang.revision, Lang.get("Lang.Save"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Save") : "")
                     onClicked: {
                         dialog.result = dialog.vm.SelectedLanguage
                         dialog.close()

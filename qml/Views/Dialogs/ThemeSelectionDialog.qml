@@ -35,7 +35,7 @@ AppWindow {
 
             Label {
                 Layout.bottomMargin: 16
-                text: (Lang.revision, Lang.get("Lang.Settings.Theme"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Theme") : "")
                 font.pixelSize: Theme.fontSizeH4
                 font.weight: Font.DemiBold
                 color: Theme.semiColorText0
@@ -46,12 +46,12 @@ AppWindow {
                 spacing: 12
 
                 RadioButton {
-                    text: (Lang.revision, Lang.get("Lang.Theme.Light"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Theme.Light") : "")
                     checked: dialog.vm.IsLight
                     onToggled: dialog.vm.IsLight = checked
                 }
                 RadioButton {
-                    text: (Lang.revision, Lang.get("Lang.Theme.Dark"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Theme.Dark") : "")
                     checked: dialog.vm.IsDark
                     onToggled: dialog.vm.IsDark = checked
                 }
@@ -64,12 +64,12 @@ AppWindow {
 
                 AppButton {
                     look: "tertiary"
-                    text: (Lang.revision, Lang.get("Lang.Cancel"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Cancel") : "")
                     onClicked: dialog.close()
                 }
                 AppButton {
                     look: "solid"
-                    text: (Lang.revision, Lang.get("Lang.Save"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Save") : "")
                     onClicked: {
                         dialog.result = dialog.vm.SelectedTheme
                         dialog.close()

@@ -12,7 +12,7 @@ ColumnLayout {
     spacing: 24
 
     Label {
-        text: (Lang.revision, Lang.get("Lang.About.Title"))
+        text: (Lang.revision >= 0 ? Lang.get("Lang.About.Title") : "")
         font.pixelSize: 25
         font.bold: true
         color: Theme.semiColorText0
@@ -23,7 +23,7 @@ ColumnLayout {
         spacing: 16
 
         Label {
-            text: (Lang.revision, Lang.get("Lang.About.AppName"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.About.AppName") : "")
             font.pixelSize: Theme.fontSizeH5
             font.weight: Font.DemiBold
             color: Theme.semiColorText0
@@ -31,7 +31,7 @@ ColumnLayout {
         RowLayout {
             spacing: 8
             Label {
-                text: (Lang.revision, Lang.get("Lang.About.Version"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.About.Version") : "")
                 opacity: 0.7
                 color: Theme.semiColorText0
             }
@@ -65,7 +65,7 @@ ColumnLayout {
             }
         }
         Label {
-            text: (Lang.revision, Lang.get("Lang.About.License"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.About.License") : "")
             opacity: 0.7
             color: Theme.semiColorText0
         }

@@ -12,7 +12,7 @@ ColumnLayout {
     spacing: 24
 
     Label {
-        text: (Lang.revision, Lang.get("Lang.Settings.Title"))
+        text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Title") : "")
         font.pixelSize: 25
         font.bold: true
         color: Theme.semiColorText0
@@ -23,7 +23,7 @@ ColumnLayout {
         spacing: 16
 
         Label {
-            text: (Lang.revision, Lang.get("Lang.Settings.AppInfo"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.AppInfo") : "")
             font.pixelSize: Theme.fontSizeH5
             font.weight: Font.DemiBold
             color: Theme.semiColorText0
@@ -31,12 +31,12 @@ ColumnLayout {
         RowLayout {
             spacing: 8
             Label {
-                text: (Lang.revision, Lang.get("Lang.Settings.BuildMode"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.BuildMode") : "")
                 opacity: 0.7
                 color: Theme.semiColorText0
             }
             Label {
-                text: (Lang.revision, Lang.get("Lang.Settings.Enabled"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Enabled") : "")
                 font.bold: true
                 color: "#008000"
             }

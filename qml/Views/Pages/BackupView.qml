@@ -21,7 +21,7 @@ PageFrame {
             spacing: 16
 
             Label {
-                text: (Lang.revision, Lang.get("Lang.Backup.DataStatistics"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.DataStatistics") : "")
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: Theme.semiColorText0
@@ -32,7 +32,7 @@ PageFrame {
                 columnSpacing: 16
 
                 Label {
-                    text: (Lang.revision, Lang.get("Lang.Backup.AccountCount"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.AccountCount") : "")
                     opacity: 0.7
                     color: Theme.semiColorText0
                 }
@@ -42,7 +42,7 @@ PageFrame {
                     color: Theme.semiColorText0
                 }
                 Label {
-                    text: (Lang.revision, Lang.get("Lang.Backup.CategoryCount"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.CategoryCount") : "")
                     opacity: 0.7
                     color: Theme.semiColorText0
                 }
@@ -52,7 +52,7 @@ PageFrame {
                     color: Theme.semiColorText0
                 }
                 Label {
-                    text: (Lang.revision, Lang.get("Lang.Backup.LastBackupTime"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.LastBackupTime") : "")
                     opacity: 0.7
                     color: Theme.semiColorText0
                 }

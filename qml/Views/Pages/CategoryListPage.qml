@@ -37,14 +37,14 @@ PageFrame {
                 Layout.fillWidth: true
                 text: row.modelData.Description.length > 0
                       ? row.modelData.Description
-                      : (Lang.revision, Lang.get("Lang.Category.NoDescription"))
+                      : (Lang.revision >= 0 ? Lang.get("Lang.Category.NoDescription") : "")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 opacity: 0.6
                 color: Theme.semiColorText0
             }
             Label {
-                text: (Lang.revision, Lang.get("Lang.Category.AccountCountLabel")) + ": "
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Category.AccountCountLabel") : "") + ": "
                       + row.modelData.AccountCount
                 opacity: 0.6
                 color: Theme.semiColorText0

@@ -16,9 +16,9 @@ PageFrame {
         spacing: 24
 
         Label {
-            text: (Lang.revision, Lang.get(page.vm.IsEvening ? "Lang.Greeting.Evening"
+            text: (Lang.revision >= 0 ? Lang.get(page.vm.IsEvening ? "Lang.Greeting.Evening"
                                          : page.vm.IsAfternoon ? "Lang.Greeting.Afternoon"
-                                                                : "Lang.Greeting.Morning"))
+                                                                : "Lang.Greeting.Morning") : "")
             visible: page.vm.IsMorning || page.vm.IsAfternoon || page.vm.IsEvening
             font.pixelSize: Theme.fontSizeH5
             color: Theme.semiColorText1
@@ -37,10 +37,12 @@ PageFrame {
                 Card {
                     id: stat
                     required property var modelData
+                    // Equal shares of the row.
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     spacing: 8
                     Label {
-                        text: (Lang.revision, Lang.get(stat.modelData.key))
+                        text: (Lang.revision >= 0 ? Lang.get(stat.modelData.key) : "")
                         opacity: 0.7
                     }
                     Label {
@@ -60,7 +62,7 @@ PageFrame {
             border.color: Theme.semiColorWarning
             spacing: 8
             Label {
-                text: (Lang.revision, Lang.get("Lang.Dashboard.SecurityReminder"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Dashboard.SecurityReminder") : "")
                 font.bold: true
                 color: Theme.semiColorWarning
             }
@@ -76,13 +78,13 @@ PageFrame {
             Layout.fillWidth: true
             spacing: 12
             Label {
-                text: (Lang.revision, Lang.get("Lang.Dashboard.RecentActivity"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Dashboard.RecentActivity") : "")
                 font.bold: true
                 color: Theme.semiColorText0
             }
             Label {
                 visible: page.vm.RecentActivities.length === 0
-                text: (Lang.revision, Lang.get("Lang.Dashboard.NoRecentActivity"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Dashboard.NoRecentActivity") : "")
                 opacity: 0.6
                 color: Theme.semiColorText0
             }

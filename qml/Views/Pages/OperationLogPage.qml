@@ -81,7 +81,7 @@ PageFrame {
             spacing: 12
 
             Label {
-                text: (Lang.revision, Lang.get("Lang.Logs.PageSizeLabel"))
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Logs.PageSizeLabel") : "")
                 opacity: 0.7
                 color: Theme.semiColorText0
             }
@@ -90,7 +90,7 @@ PageFrame {
                 model: page.vm.PageSizeOptions
                 textRole: "DisplayText"
                 valueRole: "Value"
-                currentIndex: indexOfValue(page.vm.PageSize)
+                currentIndex: page.vm.PageSizeOptions.findIndex(option => option.Value === page.vm.PageSize)
                 onActivated: page.vm.PageSize = currentValue
             }
         }

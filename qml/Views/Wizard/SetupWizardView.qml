@@ -37,7 +37,7 @@ Rectangle {
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: (Lang.revision, Lang.get("Lang.Wizard.Welcome"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Welcome") : "")
                     font.pixelSize: 32
                     font.weight: Font.Light
                     color: Theme.semiColorText0
@@ -90,7 +90,7 @@ Rectangle {
                     visible: view.wizard.IsBackVisible
                     look: "tertiary"
                     large: true
-                    text: (Lang.revision, Lang.get("Lang.Wizard.Back"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Back") : "")
                     onClicked: view.wizard.Back()
                 }
                 AppButton {
@@ -98,7 +98,7 @@ Rectangle {
                     visible: view.wizard.IsNextVisible
                     look: "solid"
                     large: true
-                    text: (Lang.revision, Lang.get("Lang.Wizard.Next"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Next") : "")
                     onClicked: view.wizard.Next()
                 }
                 AppButton {
@@ -106,7 +106,7 @@ Rectangle {
                     visible: view.wizard.IsFinishVisible
                     look: "solid"
                     large: true
-                    text: (Lang.revision, Lang.get("Lang.Wizard.Finish"))
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Finish") : "")
                     onClicked: view.wizard.Finish()
                 }
             }

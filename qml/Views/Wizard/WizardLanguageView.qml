@@ -18,14 +18,14 @@ ColumnLayout {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: (Lang.revision, Lang.get("Lang.Wizard.Step1Title"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Step1Title") : "")
             font.pixelSize: Theme.fontSizeH4
             font.bold: true
             color: Theme.semiColorText0
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: (Lang.revision, Lang.get("Lang.Wizard.Step1Desc"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Step1Desc") : "")
             opacity: 0.6
             color: Theme.semiColorText0
         }

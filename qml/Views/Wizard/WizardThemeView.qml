@@ -17,13 +17,13 @@ ColumnLayout {
         spacing: 8
 
         Label {
-            text: (Lang.revision, Lang.get("Lang.Wizard.Step2Title"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Step2Title") : "")
             font.pixelSize: Theme.fontSizeH4
             font.bold: true
             color: Theme.semiColorText0
         }
         Label {
-            text: (Lang.revision, Lang.get("Lang.Wizard.Step2Desc"))
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Step2Desc") : "")
             opacity: 0.6
             color: Theme.semiColorText0
         }
@@ -107,7 +107,7 @@ ColumnLayout {
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: (Lang.revision, resource.Convert(card.modelData.NameKey))
+                            text: (Lang.revision >= 0 ? resource.Convert(card.modelData.NameKey) : "")
                             font.weight: Font.DemiBold
                             color: Theme.semiColorText0
                         }

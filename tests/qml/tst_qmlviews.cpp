@@ -1,0 +1,184 @@
+#include "RegisterUiTypes.h"
+#include "viewmodels/ConfirmDialogViewModel.h"
+#include "viewmodels/LanguageSelectionViewModel.h"
+#include "viewmodels/ShellFixture.h"
+#include "viewmodels/ThemeSelectionViewModel.h"
+#include "viewmodels/ToastController.h"
+#include "viewmodels/UiApplication.h"
+#include "viewmodels/UiText.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+// Loads every view of the module once, with the view models it is made for, and fails on any
+// warning (a missing QML module, a broken binding, a type error), except the offscreen
+// platform's notes on what it cannot do.
+class QmlViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<UiApplication> _app;
+    std::unique_ptr<ShellFixture> _shell;
+    std::unique_ptr<MainViewModel> _vm;
+    std::unique_ptr<ToastController> _toast;
+    std::unique_ptr<QQmlEngine> _engine;
+
+    // Creates `qml` (which may use the context properties below) and shows it when it is a
+    // window, else inside one.
+    std::unique_ptr<QObject> Create(const QByteArray& qml) {
+        QQmlComponent component(_engine.get());
+        component.setData("import QtQuick\nimport Tolvane\n" + qml, QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
+            window->show();
+            if (!QTest::qWaitForWindowExposed(window))
+                qWarning("The view's window was not shown");
+        }
+        return object;
+    }
+
+    void Wait() { QTest::qWait(50); }
+
+private slots:
+    void init() {
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        _app = std::make_unique<UiApplication>();
+        _shell = std::make_unique<ShellFixture>();
+        _shell->InitializeDatabase();
+        _shell->Providers.InitializeBuiltInProvidersAsync();
+        _shell->AccountService.Accounts.push_back(FakeAccountService::Make("alice", "GitHub"));
+        _shell->Logs.AddAsync(OperationLog{});
+        _vm = _shell->BuildMainViewModel();
+        _toast = std::make_unique<ToastController>();
+        _engine = std::make_unique<QQmlEngine>();
+        RegisterUiTypes(*_engine);
+        QQmlContext* context = _engine->rootContext();
+        context->setContextProperty("mainVm", _vm.get());
+        context->setContextProperty("toastController", _toast.get());
+        context->setContextProperty("wizardVm",
+                                    new SetupWizardViewModel("en-US", "Light", _engine.get()));
+        context->setContextProperty("languageVm",
+                                    new LanguageSelectionViewModel("ko-KR", {}, _engine.get()));
+        context->setContextProperty("themeVm",
+                                    new ThemeSelectionViewModel("Dark", {}, _engine.get()));
+        context->setContextProperty(
+            "confirmVm", new ConfirmDialogViewModel("Delete", "Delete it?", _engine.get()));
+        context->setContextProperty("windowHost", new QObject(_engine.get()));
+    }
+    void cleanup() {
+        _engine.reset();
+        _toast.reset();
+        _vm.reset();
+        _shell.reset();
+        _app.reset();
+    }
+
+    void everyViewLoads_data() {
+        QTest::addColumn<QByteArray>("qml");
+        auto item = [&](const char* body) {
+            return QByteArray("Window { width: 1100; height: 700; ") + body + " }";
+        };
+        QTest::newRow("AppButton") << item("AppButton { text: \"x\"; look: \"danger\" }");
+        QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
+        QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
+        QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
+        QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
+        QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");
+        QTest::newRow("PageLoader") << item("PageLoader { sourceComponent: Item {} }");
+        QTest::newRow("Toast") << item("Toast { controller: toastController }");
+        QTest::newRow("DashboardPage")
+            << item("DashboardPage { anchors.fill: parent; vm: mainVm.DashboardVM }");
+        QTest::newRow("AccountListPage")
+            << item("AccountListPage { anchors.fill: parent; vm: mainVm.AccountListVM }");
+        QTest::newRow("CategoryListPage")
+            << item("CategoryListPage { anchors.fill: parent; vm: mainVm.CategoryListVM }");
+        QTest::newRow("ServiceProviderListPage") << item(
+            "ServiceProviderListPage { anchors.fill: parent; vm: mainVm.ServiceProviderListVM }");
+        QTest::newRow("OperationLogPage")
+            << item("OperationLogPage { anchors.fill: parent; vm: mainVm.OperationLogVM }");
+        QTest::newRow("BackupView")
+            << item("BackupView { anchors.fill: parent; vm: mainVm.BackupVM }");
+        QTest::newRow("TimeSettingsView")
+            << item("TimeSettingsView { anchors.fill: parent; vm: mainVm.TimeSettingsVM }");
+        QTest::newRow("AboutPage")
+            << item("AboutPage { anchors.fill: parent; vm: mainVm.AboutVM }");
+        QTest::newRow("AppInfoPage")
+            << item("AppInfoPage { anchors.fill: parent; vm: mainVm.SettingsVM }");
+        QTest::newRow("SetupWizardView")
+            << item("SetupWizardView { anchors.fill: parent; wizard: wizardVm }");
+        QTest::newRow("WizardStep") << item("WizardStep { shown: true; sourceComponent: Item {} }");
+        QTest::newRow("WizardLanguageView") << item("WizardLanguageView { step: languageVm }");
+        QTest::newRow("WizardThemeView") << item("WizardThemeView { step: themeVm }");
+        QTest::newRow("ConfirmDialog") << QByteArray("ConfirmDialog { vm: confirmVm }");
+        QTest::newRow("LanguageSelectionDialog")
+            << QByteArray("LanguageSelectionDialog { vm: languageVm }");
+        QTest::newRow("ThemeSelectionDialog") << QByteArray("ThemeSelectionDialog { vm: themeVm }");
+        QTest::newRow("MessageWindow")
+            << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
+        QTest::newRow("MainWindow")
+            << QByteArray("MainWindow { vm: mainVm; toast: toastController; host: windowHost }");
+    }
+    void everyViewLoads() {
+        QFETCH(QByteArray, qml);
+        const auto view = Create(qml);
+        QVERIFY(view);
+        Wait();
+    }
+
+    // The main window through everything the shell can show: every page in two languages
+    // and both themes, the sidebar collapsed, the wizard coming and going, a toast.
+    void mainWindowFollowsItsViewModel() {
+        const auto view =
+            Create("MainWindow { vm: mainVm; toast: toastController; host: windowHost }");
+        QVERIFY(view);
+        auto* window = qobject_cast<QQuickWindow*>(view.get());
+        QVERIFY(window);
+        auto* languageLabel = window->findChild<QQuickItem*>("LanguageLabel");
+        QVERIFY(languageLabel);
+        for (const char* language : {"en-US", "ja-JP"}) {
+            _vm->ChangeLanguage(language);
+            // Texts bound to their keys follow the switch.
+            QCOMPARE(languageLabel->property("text").toString(),
+                     UiText::Get(QStringLiteral("Lang.Settings.Language")));
+            for (NavigationItem* item : _vm->NavigationItems()) {
+                _vm->SetSelectedNavigationItem(item);
+                Wait();
+            }
+            _vm->ToggleTheme();
+            _vm->ToggleSidebar();
+            Wait();
+        }
+        _vm->AccountListVM()->LoadAsync();
+        _vm->AddAccountAsync(FakeAccountService::Make("bob", "GitLab"));
+        _vm->DeleteAccountAsync(_vm->AccountListVM()->Accounts().first());
+        _toast->Show({QStringLiteral("Copied"), MessageType::Success});
+        Wait();
+
+        _vm->StartSetupWizardAsync("en-US", "Light");
+        Wait();
+        auto* overlay = window->findChild<QQuickItem*>("WizardOverlay");
+        QVERIFY(overlay && overlay->isVisible());
+        QVERIFY(!window->findChild<QQuickItem*>("Sidebar")->isVisible());
+        _vm->SetupWizard()->Next();
+        Wait();
+        _vm->SetupWizard()->Finish();
+        _vm->EndSetupWizard();
+        Wait();
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(window->findChild<QQuickItem*>("Sidebar")->isVisible());
+    }
+};
+
+QTEST_MAIN(QmlViewsTest)
+#include "tst_qmlviews.moc"
