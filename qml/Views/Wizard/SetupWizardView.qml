@@ -55,10 +55,12 @@ Rectangle {
                 anchors.topMargin: 24
 
                 WizardStep {
+                    objectName: "LanguageStepView"
                     shown: view.wizard.CurrentStep === view.wizard.LanguageStep
                     sourceComponent: WizardLanguageView { step: view.wizard.LanguageStep }
                 }
                 WizardStep {
+                    objectName: "ThemeStepView"
                     shown: view.wizard.CurrentStep === view.wizard.ThemeStep
                     sourceComponent: WizardThemeView { step: view.wizard.ThemeStep }
                 }
