@@ -7,7 +7,7 @@
 
 // The C++ side of the module "Tolvane", declared here so that QML tooling knows the types.
 
-// The current UI texts: `text: Lang.revision, Lang.get("Lang.AppTitle")`.
+// The current UI texts: `text: Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : ""`.
 struct LangForeign {
     Q_GADGET
     QML_FOREIGN(ApplicationResources)

@@ -7,9 +7,10 @@
 
 // The application's UI texts: exactly one language dictionary at a time, the start-up language
 // until another is applied. Code reads it through UiText; QML binds to it as the singleton `Lang`:
-//     text: Lang.revision, Lang.get("Lang.AppTitle")
+//     text: Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : ""
 // Reading `revision` makes the binding depend on it, so replacing the dictionary re-evaluates
-// every such binding in every open view at once.
+// every such binding in every open view at once. (A comma expression "Lang.revision, ..." is
+// dropped by the QML compiler in compiled views and would never update.)
 class ApplicationResources : public QObject {
     Q_OBJECT
     Q_PROPERTY(int revision READ Revision NOTIFY LanguageDictionaryChanged)
