@@ -298,10 +298,13 @@ private slots:
             if (moves) {
                 QCOMPARE(f.security.Decrypt(now, QStringLiteral("m")), plain);
                 QVERIFY(read[i]->UpdatedAt() >= start);
-                QCOMPARE(f.accounts.GetByIdAsync(read[i]->Id())->UpdatedAt(), read[i]->UpdatedAt());
+                QCOMPARE(
+                    f.accounts.GetByIdAsync(read[i]->Id())->UpdatedAt().ToUniversalTime().Ticks(),
+                    read[i]->UpdatedAt().ToUniversalTime().Ticks());
             } else {
                 QCOMPARE(now, stored);
-                QCOMPARE(read[i]->UpdatedAt(), planted[i]->UpdatedAt());
+                QCOMPARE(read[i]->UpdatedAt().ToUniversalTime().Ticks(),
+                         planted[i]->UpdatedAt().ToUniversalTime().Ticks());
             }
         }
         QVERIFY(f.logs.GetAllAsync().empty());
@@ -340,7 +343,8 @@ private slots:
         const AccountList read = f.store.GetAllAccountsAsync();
         QCOMPARE(read.size(), size_t(1));
         QCOMPARE(read[0]->Secret(), QStringLiteral(""));
-        QCOMPARE(read[0]->UpdatedAt(), planted->UpdatedAt());
+        QCOMPARE(read[0]->UpdatedAt().ToUniversalTime().Ticks(),
+                 planted->UpdatedAt().ToUniversalTime().Ticks());
         QCOMPARE(f.StoredSecret(planted->Id()), underEmpty);
     }
 
@@ -406,13 +410,14 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const AccountPtr row = f.accounts.GetByIdAsync(rows[i]->Id());
             QCOMPARE(f.security.Decrypt(row->Secret(), QStringLiteral("n")), expected[i]);
-            QVERIFY(row->UpdatedAt() >= start);
+            QVERIFY(row->UpdatedAt().ToUniversalTime() >= start);
         }
         // Blank and unopenable secrets stay exactly as they were.
         for (int i = 4; i < 7; ++i) {
             const AccountPtr row = f.accounts.GetByIdAsync(rows[i]->Id());
             QCOMPARE(row->Secret(), rows[i]->Secret());
-            QCOMPARE(row->UpdatedAt(), rows[i]->UpdatedAt());
+            QCOMPARE(row->UpdatedAt().ToUniversalTime().Ticks(),
+                     rows[i]->UpdatedAt().ToUniversalTime().Ticks());
         }
         const OperationLogList logs = f.logs.GetAllAsync();
         QCOMPARE(logs.size(), size_t(1));
