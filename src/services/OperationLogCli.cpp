@@ -2,10 +2,9 @@
 
 #include "data/DatabaseContext.h"
 #include "data/OperationLogRepository.h"
+#include "utils/SafeFile.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -32,20 +31,6 @@ QByteArray DumpText(const OperationLogList& logs) {
     return text.toUtf8();
 }
 
-[[noreturn]] void Fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
-
-// Replaces the file in one step, so a failed run leaves the previous dump whole. A symbolic
-// link in its place is refused: the save would otherwise replace the file it points to.
-void WriteReplacing(const QString& path, const QByteArray& content) {
-    if (QFileInfo(path).isSymLink())
-        Fail(QStringLiteral("Refusing to write '%1': it is a symbolic link").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        Fail(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-}
-
 } // namespace
 
 bool IsRequested(const QStringList& args) {
@@ -67,7 +52,7 @@ void RunOperationLogCliAsync(const QStringList& args) {
 
     if (HasSwitch(args, DumpSwitch)) {
         const QString path = QDir(context.DataFolder()).filePath(DumpFileName);
-        WriteReplacing(path, DumpText(repository.GetAllAsync()));
+        SafeFile::WriteReplacing(path, DumpText(repository.GetAllAsync()));
     }
 }
 
