@@ -1,15 +1,61 @@
 #include "services/StorageService.h"
 
+#include "data/SettingKeys.h"
+#include "services/BackupPayload.h"
 #include "services/ServiceErrors.h"
+#include "utils/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <QtConcurrent>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
+}
+
+// A decimal 32-bit integer, white space and a leading sign allowed; otherwise `fallback`.
+int ParseInt32Or(const QString& text, int fallback) {
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    const int value = trimmed.toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+[[noreturn]] void RefuseImport(const QString& why) {
+    throw std::invalid_argument(
+        QStringLiteral("The file cannot be imported: %1").arg(why).toStdString());
+}
+
+// An import replaces every account, so a file that cannot be taken in full is refused
+// before anything is deleted.
+void CheckImportable(const BackupPayload& payload) {
+    if (!payload.Accounts)
+        RefuseImport(QStringLiteral("it holds no account list."));
+    if (!payload.Settings)
+        RefuseImport(QStringLiteral("it holds no settings."));
+    QSet<QUuid> ids;
+    for (const AccountPtr& account : *payload.Accounts) {
+        const QString which = Guid::ToText(account->Id());
+        if (account->Name().isNull())
+            RefuseImport(QStringLiteral("account %1 has no name.").arg(which));
+        if (account->Secret().isNull())
+            RefuseImport(QStringLiteral("account %1 has no secret.").arg(which));
+        if (ids.contains(account->Id()))
+            RefuseImport(QStringLiteral("account %1 appears twice.").arg(which));
+        ids.insert(account->Id());
+    }
+}
+
+QString FileNamePart(const QString& filePath) {
+    const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
+    return filePath.mid(slash + 1);
 }
 
 QString TypeName(OtpType type) {
@@ -50,13 +96,95 @@ AccountPtr StorageService::GetAccountByIdAsync(const QUuid& id) {
 
 void StorageService::AddAccountAsync(Account& account) {
     EnsureUnlocked();
+    AddEncryptedAccount(account, _securityService.EncryptWithSession(account.Secret()));
+}
+
+void StorageService::AddEncryptedAccount(Account& account, const QString& encryptedSecret) {
     if (account.CreatedAt().Ticks() == 0)
         account.SetCreatedAt(DateTime::UtcNow());
     account.SetUpdatedAt(DateTime::UtcNow());
-    const QString encrypted = _securityService.EncryptWithSession(account.Secret());
-    _accountRepository.AddAsync(*Clone(account, encrypted));
+    _accountRepository.AddAsync(*Clone(account, encryptedSecret));
     WriteLog(QStringLiteral("op.add_account"), GetAccountTarget(account),
              GetAccountDetails(account));
+}
+
+bool StorageService::ExportDataAsync(const QString& filePath, const QString& password) {
+    EnsureUnlocked();
+    BackupPayload payload;
+    payload.Accounts = GetAllAccountsAsync();
+    payload.Settings = GetSettingsAsync();
+    const QString encrypted = _securityService.Encrypt(payload.ToJson(), password);
+    // Plain secrets sit inside the encryption: owner-only, written in one step.
+    SafeFile::WriteReplacing(filePath, encrypted.toUtf8(), true);
+    WriteLog(QStringLiteral("op.export_backup"), FileNamePart(filePath),
+             QStringLiteral("Accounts=") + QString::number(payload.Accounts->size()));
+    return true;
+}
+
+bool StorageService::ImportDataAsync(const QString& filePath, const QString& password) {
+    EnsureUnlocked();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot read '%1': %2").arg(filePath, file.errorString()).toStdString());
+    const QString text = QString::fromUtf8(file.readAll());
+    const std::optional<BackupPayload> payload =
+        BackupPayload::FromJson(_securityService.Decrypt(text, password));
+    if (!payload)
+        return false;
+    CheckImportable(*payload);
+
+    // Sealing costs a key derivation per secret: do them all at once before the writes.
+    const AccountList& accounts = *payload->Accounts;
+    const QString session = _securityService.GetSessionPassword();
+    const QList<QString> sealed = QtConcurrent::blockingMapped<QList<QString>>(
+        accounts, [this, &session](const AccountPtr& account) {
+            return _securityService.Encrypt(account->Secret(), session);
+        });
+
+    _dbContext.RunInTransaction([&] {
+        _accountRepository.DeleteAllAsync();
+        for (size_t i = 0; i < accounts.size(); ++i)
+            AddEncryptedAccount(*accounts[i], sealed[qsizetype(i)]);
+        UpdateSettingsAsync(*payload->Settings);
+        WriteLog(QStringLiteral("op.import_backup"), FileNamePart(filePath),
+                 QStringLiteral("Accounts=") + QString::number(accounts.size()));
+    });
+    return true;
+}
+
+std::shared_ptr<Settings> StorageService::GetSettingsAsync() {
+    auto settings = std::make_shared<Settings>();
+    const SettingsDictionary all = _settingsRepository.GetAllAsync();
+    if (all.Contains(QStringLiteral("Theme")))
+        settings->SetTheme(all.Value(QStringLiteral("Theme")));
+    if (all.Contains(QStringLiteral("Language")))
+        settings->SetLanguage(all.Value(QStringLiteral("Language")));
+    if (all.Contains(QStringLiteral("RefreshPeriod")))
+        settings->SetRefreshPeriod(
+            ParseInt32Or(all.Value(QStringLiteral("RefreshPeriod")), settings->RefreshPeriod()));
+    if (all.Contains(SettingKeys::AutoLockMinutes))
+        settings->SetAutoLockMinutes(
+            ParseInt32Or(all.Value(SettingKeys::AutoLockMinutes), settings->AutoLockMinutes()));
+    return settings;
+}
+
+void StorageService::UpdateSettingsAsync(const Settings& settings) {
+    // The settings table holds no nulls: a missing text is stored as the empty text.
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QStringLiteral("") : value;
+    };
+    _settingsRepository.SetValueAsync(QStringLiteral("Theme"), text(settings.Theme()));
+    _settingsRepository.SetValueAsync(QStringLiteral("Language"), text(settings.Language()));
+    _settingsRepository.SetValueAsync(QStringLiteral("RefreshPeriod"),
+                                      QString::number(settings.RefreshPeriod()));
+    _settingsRepository.SetValueAsync(SettingKeys::AutoLockMinutes,
+                                      QString::number(settings.AutoLockMinutes()));
+    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
+             QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
+                 settings.Language() + QStringLiteral("; RefreshPeriod=") +
+                 QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
+                 QString::number(settings.AutoLockMinutes()));
 }
 
 void StorageService::UpdateAccountAsync(Account& account) {

@@ -29,6 +29,10 @@ public:
     void AddAccountAsync(Account& account) override;
     void UpdateAccountAsync(Account& account) override;
     void DeleteAccountAsync(const QUuid& id) override;
+    bool ExportDataAsync(const QString& filePath, const QString& password) override;
+    bool ImportDataAsync(const QString& filePath, const QString& password) override;
+    std::shared_ptr<Settings> GetSettingsAsync() override;
+    void UpdateSettingsAsync(const Settings& settings) override;
     void RotateAccountSecretsAsync(const QString& oldPassword, const QString& newPassword) override;
 
 private:
@@ -43,6 +47,8 @@ private:
     };
 
     void EnsureUnlocked() const;
+    // Stamps and stores an account whose secret is already sealed, and logs it.
+    void AddEncryptedAccount(Account& account, const QString& encryptedSecret);
     QString DecryptSecretWithFallbackAsync(Account& account);
     // Safe to run for several rows at once.
     void OpenSecret(SecretReading& reading) const;
