@@ -6,7 +6,7 @@
 #include "services/ServiceErrors.h"
 #include "services/StorageService.h"
 #include "support/RawSql.h"
-#include "support/TempDataHome.h"
+#include "support/StoreFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,20 +49,8 @@ QString SealIndependently(const QByteArray& plain, const QByteArray& password) {
 class StorageExportTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TempDataHome home;
-        DatabaseContext context;
-        SettingsRepository settings{context};
-        AccountRepository accounts{context};
-        OperationLogRepository logs{context};
-        SecurityService security{settings};
-        StorageService store{context, accounts, settings, logs, security};
-
-        Fixture() {
-            context.InitializeAsync();
-            settings.PreloadAsync();
-            security.UnlockOnStartupAsync();
-        }
+    struct Fixture : StoreFixture {
+        Fixture() { settings.PreloadAsync(); }
 
         QString PathOf(const QString& name) const { return QDir(home.Path()).filePath(name); }
 

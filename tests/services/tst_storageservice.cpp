@@ -7,7 +7,7 @@
 #include "services/ServiceErrors.h"
 #include "services/StorageService.h"
 #include "support/RawSql.h"
-#include "support/TempDataHome.h"
+#include "support/StoreFixture.h"
 
 #include <QTest>
 #include <functional>
@@ -32,20 +32,8 @@ QString WithShortNonce(const QString& cipherText) {
 class StorageServiceTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TempDataHome home;
-        DatabaseContext context;
-        SettingsRepository settings{context};
-        AccountRepository accounts{context};
-        OperationLogRepository logs{context};
-        SecurityService security{settings};
-        StorageService store{context, accounts, settings, logs, security};
-
-        explicit Fixture(bool unlock = true) {
-            context.InitializeAsync();
-            if (unlock)
-                security.UnlockOnStartupAsync();
-        }
+    struct Fixture : StoreFixture {
+        using StoreFixture::StoreFixture;
 
         // A row holding `secret` exactly as given.
         AccountPtr Plant(const QString& secret, int sortOrder = 0,
