@@ -1,5 +1,7 @@
 #include "data/Sqlite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <limits>
 #include <sqlite3.h>
 
@@ -29,6 +31,7 @@ void SqliteConnection::Open() {
     if (_db)
         return;
     const QByteArray path = _path.toUtf8();
+    const bool created = !QFileInfo::exists(_path);
     const int rc = sqlite3_open_v2(path.constData(), &_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -38,6 +41,10 @@ void SqliteConnection::Open() {
         _db = nullptr;
         throw SqliteError(QStringLiteral("Cannot open database '%1': %2").arg(_path, message), rc);
     }
+    // The database holds the (encrypted) secrets: keep a new file to its owner. SQLite gives
+    // its journal the same permissions.
+    if (created)
+        QFile::setPermissions(_path, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 30'000);
 }

@@ -67,6 +67,12 @@ private slots:
 
         QCOMPARE(context.DatabasePath(),
                  QDir(home.DataFolder()).filePath(QStringLiteral("Tolvane.db")));
+        // Folder and file hold the secrets: nobody but the owner gets in.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(!(QFile::permissions(home.DataFolder()) & others));
+        QVERIFY(!(QFile::permissions(context.DatabasePath()) & others));
         QStringList tables = RawSql::Column(
             context, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         tables.sort();
