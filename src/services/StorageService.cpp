@@ -6,7 +6,6 @@
 #include "utils/SafeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <QtConcurrent>
@@ -134,12 +133,12 @@ bool StorageService::ImportDataAsync(const QString& filePath, const QString& pas
         return false;
     CheckImportable(*payload);
 
-    // Sealing costs a key derivation per secret: do them all at once before the writes.
+    // Sealing costs a key derivation per secret: do them all at once before the writes. The
+    // keys stay with the session, so reading the accounts back derives none again.
     const AccountList& accounts = *payload->Accounts;
-    const QString session = _securityService.GetSessionPassword();
-    const QList<QString> sealed = QtConcurrent::blockingMapped<QList<QString>>(
-        accounts, [this, &session](const AccountPtr& account) {
-            return _securityService.Encrypt(account->Secret(), session);
+    const QList<QString> sealed =
+        QtConcurrent::blockingMapped<QList<QString>>(accounts, [this](const AccountPtr& account) {
+            return _securityService.EncryptWithSession(account->Secret());
         });
 
     _dbContext.RunInTransaction([&] {
