@@ -32,7 +32,8 @@ public:
     virtual bool ImportDataAsync(const QString& filePath, const QString& password) = 0;
     virtual std::shared_ptr<Settings> GetSettingsAsync() = 0;
     virtual void UpdateSettingsAsync(const Settings& settings) = 0;
-    // Re-encrypts every stored secret under newPassword (the empty text when null).
+    // Re-encrypts every stored secret under newPassword (the empty text when null). A secret
+    // that none of the passwords opens stays as it is; a failure leaves every row unchanged.
     virtual void RotateAccountSecretsAsync(const QString& oldPassword,
                                            const QString& newPassword) = 0;
 };
