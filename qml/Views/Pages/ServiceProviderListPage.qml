@@ -35,7 +35,7 @@ PageFrame {
                 color: Theme.semiColorText0
             }
             Label {
-                text: row.modelData.UsageCount + " 个账号使用"
+                text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.UsageCount").replace("{0}", row.modelData.UsageCount) : "")
                 font.pixelSize: 12
                 opacity: 0.5
                 color: Theme.semiColorText0
