@@ -62,8 +62,8 @@ private slots:
     void textBoundToKeyFollowsLanguageSwitch() {
         const auto item = Create(R"(Text {
             textFormat: Text.PlainText
-            text: Lang.revision, Lang.get("Lang.Settings.Language")
-            property string missing: Lang.revision, Lang.get("Lang.NoSuchKey")
+            text: Lang.revision >= 0 ? Lang.get("Lang.Settings.Language") : ""
+            property string missing: Lang.revision >= 0 ? Lang.get("Lang.NoSuchKey") : ""
         })");
         QVERIFY(item);
         // Chinese until a language is applied.
