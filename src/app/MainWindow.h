@@ -37,7 +37,6 @@ public:
     void Show();
 
     QQuickWindow* Window() const { return _window; }
-    ToastController& Toast() { return _toast; }
 
     // The language button: asks for a language and changes to it unless the dialog was
     // closed without choosing.
