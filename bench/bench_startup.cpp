@@ -27,9 +27,7 @@ void StartToFirstFrame() {
     std::unique_ptr<App> app;
     MainWindow window(engine);
     app = std::make_unique<App>();
-    window.SetMessageService(app->MessageService());
-    window.SetClipboardClearService(app->ClipboardClearService());
-    window.SetDataContext(app->MainVM());
+    window.Attach(*app);
     QEventLoop shown;
     QObject::connect(&window, &MainWindow::Opened, &shown, &QEventLoop::quit);
     window.Show();

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/App.h"
 #include "viewmodels/ConfirmDialogViewModel.h"
 #include "viewmodels/LanguageSelectionViewModel.h"
 #include "viewmodels/UiText.h"
@@ -68,6 +69,12 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
     StartUnobserved([&] { mainViewModel.BackupVM()->LoadDataAsync(); });
+}
+
+void MainWindow::Attach(App& app) {
+    SetMessageService(app.MessageService());
+    SetClipboardClearService(app.ClipboardClearService());
+    SetDataContext(app.MainVM());
 }
 
 void MainWindow::Show() {

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class App;
 class QQmlEngine;
 
 // The program's main window: the C++ side of Views/MainWindow.qml. It shows the main view
@@ -33,6 +34,9 @@ public:
     // Builds the window bound to the view model, hands the backup page its owner window and the
     // view model, and starts that page's first load, unobserved.
     void SetDataContext(MainViewModel& mainViewModel);
+    // Joins the window to the program: the toasts of its message service, its clipboard
+    // clearing and its main view model as the data context.
+    void Attach(App& app);
     // Shows the window centred on its screen.
     void Show();
 

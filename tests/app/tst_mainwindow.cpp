@@ -57,9 +57,7 @@ class MainWindowTest : public QObject {
     void StartProgram() {
         _app = std::make_unique<App>();
         _window = std::make_unique<MainWindow>(*_engine);
-        _window->SetMessageService(_app->MessageService());
-        _window->SetClipboardClearService(_app->ClipboardClearService());
-        _window->SetDataContext(_app->MainVM());
+        _window->Attach(*_app);
         QVERIFY(_window->Window() != nullptr);
         connect(_window.get(), &MainWindow::Opened, _app.get(), &App::InitializeAsync);
         QSignalSpy opened(_window.get(), &MainWindow::Opened);
