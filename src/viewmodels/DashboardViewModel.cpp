@@ -64,44 +64,35 @@ void DashboardViewModel::LoadAsync() {
 }
 
 void DashboardViewModel::LoadSecurityRemindersAsync() {
-    try {
-        const QString stored = _settingsRepository.GetValueAsync(QStringLiteral("LastBackupTime"));
-        const QString daysText = UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarning"));
-        const QString longText = UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarningLong"));
-        const std::optional<DateTime> lastBackup = DateTime::TryParse(stored);
-        if (!lastBackup) {
-            SetField(_backupWarningText, longText, QStringLiteral("BackupWarningText"));
-            SetField(_showBackupWarning, true, QStringLiteral("ShowBackupWarning"));
-            return;
-        }
-        const QDate backupDate = lastBackup->ToLocalTime().ToQDateTime().date();
-        const qint64 days = std::max<qint64>(0, backupDate.daysTo(QDate::currentDate()));
-        if (days <= BackupReminderDays) {
-            SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
-            return;
-        }
-        SetField(_backupWarningText,
-                 days <= BackupReminderLongDays ? UiText::Format(daysText, {QString::number(days)})
-                                                : longText,
-                 QStringLiteral("BackupWarningText"));
+    const QString stored = _settingsRepository.GetValueAsync(QStringLiteral("LastBackupTime"));
+    const QString daysText = UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarning"));
+    const QString longText = UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarningLong"));
+    const std::optional<DateTime> lastBackup = DateTime::TryParse(stored);
+    if (!lastBackup) {
+        SetField(_backupWarningText, longText, QStringLiteral("BackupWarningText"));
         SetField(_showBackupWarning, true, QStringLiteral("ShowBackupWarning"));
-    } catch (...) {
-        SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
+        return;
     }
+    const QDate backupDate = lastBackup->ToLocalTime().ToQDateTime().date();
+    const qint64 days = std::max<qint64>(0, backupDate.daysTo(QDate::currentDate()));
+    if (days <= BackupReminderDays) {
+        SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
+        return;
+    }
+    SetField(_backupWarningText,
+             days <= BackupReminderLongDays ? UiText::Format(daysText, {QString::number(days)})
+                                            : longText,
+             QStringLiteral("BackupWarningText"));
+    SetField(_showBackupWarning, true, QStringLiteral("ShowBackupWarning"));
 }
 
 void DashboardViewModel::LoadRecentActivitiesAsync() {
     QStringList lines;
-    try {
-        for (const OperationLog& entry :
-             _operationLogRepository.GetRecentAsync(RecentActivityCount)) {
-            QString line = QStringLiteral("• ") + entry.Operation;
-            if (!entry.Target.isEmpty())
-                line += QStringLiteral(" \"") + entry.Target + u'"';
-            lines.append(line);
-        }
-    } catch (...) {
-        // The page shows what was read before the failure.
+    for (const OperationLog& entry : _operationLogRepository.GetRecentAsync(RecentActivityCount)) {
+        QString line = QStringLiteral("• ") + entry.Operation;
+        if (!entry.Target.isEmpty())
+            line += QStringLiteral(" \"") + entry.Target + u'"';
+        lines.append(line);
     }
     SetField(_recentActivities, lines, QStringLiteral("RecentActivities"));
 }
