@@ -13,7 +13,7 @@ packages=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qttest
   libsqlite3-dev libssl-dev libcrypt-dev libzxing-dev
   libbenchmark-dev
-  xvfb xauth fonts-noto-cjk fonts-inter
+  qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-inter
   zbar-tools qrencode sqlite3
 )
 
@@ -27,5 +27,5 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
