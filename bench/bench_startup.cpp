@@ -5,7 +5,7 @@
 #include "RegisterUiTypes.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
-#include "viewmodels/UiApplication.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 class QQmlEngine;
 
 // Makes the module "Tolvane" importable in `engine`: registers its C++ types (once per process;
-// see UiTypes.h) and adds the import path "qrc:/", where the module's QML files are compiled in.
+// see types/) and adds the import path "qrc:/", where the module's QML files are compiled in.
 // Call it for every engine before loading QML. A UiApplication must be running while QML is
 // loaded, and the engine must not outlive it.
 void RegisterUiTypes(QQmlEngine& engine);

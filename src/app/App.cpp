@@ -1,7 +1,7 @@
 #include "app/App.h"
 
-#include "viewmodels/AppAppearance.h"
 #include "viewmodels/Unobserved.h"
+#include "viewmodels/shell/AppAppearance.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,7 +14,7 @@
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 #include "services/TimeService.h"
-#include "viewmodels/MainViewModel.h"
+#include "viewmodels/shell/MainViewModel.h"
 
 #include <QObject>
 #include <QString>

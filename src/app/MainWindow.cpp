@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "app/App.h"
-#include "viewmodels/ConfirmDialogViewModel.h"
-#include "viewmodels/LanguageSelectionViewModel.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
+#include "viewmodels/shell/ConfirmDialogViewModel.h"
+#include "viewmodels/shell/LanguageSelectionViewModel.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -33,7 +33,7 @@ void CentreOn(QWindow& window, const QRect& area) {
 
 MainWindow::MainWindow(QQmlEngine& engine, QObject* parent)
     : QObject(parent), _engine(engine),
-      _layout(&engine, QUrl(ViewsPath + QStringLiteral("MainWindow.qml"))) {
+      _layout(&engine, QUrl(ViewsPath + QStringLiteral("shell/MainWindow.qml"))) {
     if (_layout.isError())
         qWarning() << _layout.errors();
 }
@@ -89,7 +89,7 @@ void MainWindow::OnLanguageClick() {
     if (_mainViewModel == nullptr)
         return;
     auto* selection = new LanguageSelectionViewModel(_mainViewModel->CurrentLanguage());
-    QQuickWindow* dialog = ShowDialog(QStringLiteral("LanguageSelectionDialog"),
+    QQuickWindow* dialog = ShowDialog(QStringLiteral("shell/LanguageSelectionDialog"),
                                       {{QStringLiteral("vm"), QVariant::fromValue(selection)}},
                                       [this](const QVariant& result) {
                                           const QString code = result.toString();
@@ -112,7 +112,7 @@ QQuickWindow* MainWindow::ShowMessageAsync(const QString& title, const QString& 
                                            std::function<void()> closed) {
     const QString caption = UiText::Get(QStringLiteral("Lang.Confirm"));
     QQuickWindow* window =
-        ShowDialog(QStringLiteral("MessageWindow"),
+        ShowDialog(QStringLiteral("shell/MessageWindow"),
                    {{QStringLiteral("message"), message},
                     {QStringLiteral("buttonText"),
                      caption == u"Lang.Confirm" ? QStringLiteral("Confirm") : caption}},
@@ -128,7 +128,7 @@ QQuickWindow* MainWindow::ShowMessageAsync(const QString& title, const QString& 
 QQuickWindow* MainWindow::ShowConfirmAsync(const QString& title, const QString& message,
                                            std::function<void(bool)> answered) {
     auto* question = new ConfirmDialogViewModel(title, message);
-    QQuickWindow* dialog = ShowDialog(QStringLiteral("ConfirmDialog"),
+    QQuickWindow* dialog = ShowDialog(QStringLiteral("shell/ConfirmDialog"),
                                       {{QStringLiteral("vm"), QVariant::fromValue(question)}},
                                       [answered = std::move(answered)](const QVariant& result) {
                                           // Only Confirm sets a result; every other way of closing
@@ -147,7 +147,7 @@ QQuickWindow* MainWindow::ShowStartupFailure(const QString& cause) {
     if (_window != nullptr)
         _window->hide();
     QQuickWindow* window = ShowDialog(
-        QStringLiteral("MessageWindow"),
+        QStringLiteral("shell/MessageWindow"),
         {{QStringLiteral("message"), QStringLiteral("Tolvane could not start.\n\n") + cause},
          {QStringLiteral("buttonText"), QStringLiteral("Close")}},
         [this](const QVariant&) { emit StartupFailureClosed(); });
@@ -156,10 +156,9 @@ QQuickWindow* MainWindow::ShowStartupFailure(const QString& cause) {
     return window;
 }
 
-QQuickWindow* MainWindow::ShowDialog(const QString& name, const QVariantMap& properties,
+QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& properties,
                                      std::function<void(const QVariant& result)> closed) {
-    QQmlComponent component(
-        &_engine, QUrl(ViewsPath + QStringLiteral("Dialogs/") + name + QStringLiteral(".qml")));
+    QQmlComponent component(&_engine, QUrl(ViewsPath + path + QStringLiteral(".qml")));
     QObject* object = component.createWithInitialProperties(properties);
     auto* dialog = qobject_cast<QQuickWindow*>(object);
     if (dialog == nullptr) {

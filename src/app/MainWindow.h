@@ -2,8 +2,8 @@
 
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
-#include "viewmodels/MainViewModel.h"
-#include "viewmodels/ToastController.h"
+#include "viewmodels/shell/MainViewModel.h"
+#include "viewmodels/shell/ToastController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,7 @@
 class App;
 class QQmlEngine;
 
-// The program's main window: the C++ side of Views/MainWindow.qml. It shows the main view
+// The program's main window: the C++ side of Views/shell/MainWindow.qml. It shows the main view
 // model's pages, the toast and the dialogs the pages ask for, and tells when it is on screen.
 class MainWindow : public QObject {
     Q_OBJECT
@@ -65,9 +65,9 @@ signals:
     void StartupFailureClosed();
 
 private:
-    // Creates the dialog `name` of Views/Dialogs over the window; `closed` gets the dialog's
-    // `result` property once the dialog has closed, however that happened.
-    QQuickWindow* ShowDialog(const QString& name, const QVariantMap& properties,
+    // Creates the dialog at `path` under Views ("shell/ConfirmDialog") over the window; `closed`
+    // gets the dialog's `result` property once the dialog has closed, however that happened.
+    QQuickWindow* ShowDialog(const QString& path, const QVariantMap& properties,
                              std::function<void(const QVariant& result)> closed);
 
     QQmlEngine& _engine;

@@ -2,7 +2,7 @@
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "services/OperationLogCli.h"
-#include "viewmodels/UiApplication.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QGuiApplication>
 #include <QIcon>

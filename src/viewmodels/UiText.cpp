@@ -1,6 +1,6 @@
 #include "viewmodels/UiText.h"
 
-#include "viewmodels/UiApplication.h"
+#include "viewmodels/shell/UiApplication.h"
 
 namespace UiText {
 

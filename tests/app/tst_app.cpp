@@ -1,8 +1,8 @@
 #include "app/App.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
-#include "viewmodels/UiApplication.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QDir>
 #include <QFile>

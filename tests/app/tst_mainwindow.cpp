@@ -2,8 +2,8 @@
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "support/TempDataHome.h"
-#include "viewmodels/UiApplication.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>

@@ -1,8 +1,8 @@
 #include "RegisterUiTypes.h"
-#include "viewmodels/AppAppearance.h"
-#include "viewmodels/UiApplication.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/ViewModelBase.h"
+#include "viewmodels/shell/AppAppearance.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QColor>
 #include <QGuiApplication>

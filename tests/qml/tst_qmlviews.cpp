@@ -1,11 +1,11 @@
 #include "RegisterUiTypes.h"
-#include "viewmodels/ConfirmDialogViewModel.h"
-#include "viewmodels/LanguageSelectionViewModel.h"
-#include "viewmodels/ShellFixture.h"
-#include "viewmodels/ThemeSelectionViewModel.h"
-#include "viewmodels/ToastController.h"
-#include "viewmodels/UiApplication.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/shell/ConfirmDialogViewModel.h"
+#include "viewmodels/shell/LanguageSelectionViewModel.h"
+#include "viewmodels/shell/ShellFixture.h"
+#include "viewmodels/shell/ThemeSelectionViewModel.h"
+#include "viewmodels/shell/ToastController.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

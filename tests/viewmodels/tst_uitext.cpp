@@ -1,7 +1,7 @@
-#include "viewmodels/AppAppearance.h"
-#include "viewmodels/UiApplication.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/ValueConverters.h"
+#include "viewmodels/shell/AppAppearance.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,0 +1,285 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// The program's main window: a collapsible sidebar beside the current page, the setup wizard
+// in their place while it runs, and the toast above everything.
+AppWindow {
+    id: root
+
+    required property MainViewModel vm
+    required property ToastController toast
+    // Opens the language dialog (the C++ side of this window).
+    required property QtObject host
+
+    readonly property string menuGlyph: "M4 5H20a1 1 0 0 1 1 1V6a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM4 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM4 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"
+    readonly property string globeGlyph: "M2.4 12 a9.6 9.6 0 1 0 19.2 0 a9.6 9.6 0 1 0 -19.2 0zM4 12 a8 8 0 1 0 16 0 a8 8 0 1 0 -16 0zM8.2 12 a3.8 8 0 1 0 7.6 0 a3.8 8 0 1 0 -7.6 0zM9.7 12 a2.3 8 0 1 0 4.6 0 a2.3 8 0 1 0 -4.6 0zM4.05 11.2H8.22V12.8H4.05zM9.71 11.2H14.29V12.8H9.71zM15.78 11.2H19.95V12.8H15.78z"
+
+    width: 1100
+    height: 700
+    title: (Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : "")
+
+    Item {
+        id: mainGrid
+        objectName: "MainGrid"
+        anchors.fill: parent
+
+        // The wizard is handed to its view once; the view goes when the wizard does.
+        Loader {
+            id: wizardOverlay
+            objectName: "WizardOverlay"
+
+            readonly property SetupWizardViewModel wizard: root.vm.SetupWizard
+
+            function showWizard() {
+                if (wizard)
+                    setSource("SetupWizardView.qml", { "wizard": wizard })
+                else
+                    source = ""
+            }
+
+            anchors.fill: parent
+            visible: root.vm.IsSetupWizardVisible
+            onWizardChanged: showWizard()
+            Component.onCompleted: showWizard()
+        }
+
+        Item {
+            id: frame
+            anchors.fill: parent
+            visible: !root.vm.IsSetupWizardVisible
+
+            Rectangle {
+                id: pane
+                objectName: "Sidebar"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: root.vm.IsSidebarExpanded ? 290 : 68
+                color: Theme.semiColorBackground0
+
+                Rectangle {
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: 1
+                    color: Theme.semiColorBorder
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    anchors.topMargin: 24
+                    anchors.bottomMargin: 24
+                    spacing: 0
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 32
+                        spacing: 0
+
+                        AppButton {
+                            id: menuButton
+                            objectName: "MenuButton"
+                            look: "transparent"
+                            Layout.preferredWidth: 44
+                            Layout.preferredHeight: 44
+                            Layout.rightMargin: 8
+                            padding: 0
+                            background: Rectangle {
+                                radius: 8
+                                color: menuButton.fill
+                            }
+                            contentItem: Item {
+                                PathIcon {
+                                    anchors.centerIn: parent
+                                    width: 20
+                                    height: 20
+                                    path: root.menuGlyph
+                                    color: Theme.semiColorPrimary
+                                }
+                            }
+                            onClicked: root.vm.ToggleSidebar()
+                        }
+
+                        Label {
+                            objectName: "SidebarTitle"
+                            visible: root.vm.IsSidebarExpanded
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 8
+                            text: (Lang.revision >= 0 ? Lang.get("Lang.SidebarTitle") : "")
+                            font.pixelSize: Theme.fontSizeH4
+                            font.bold: true
+                            color: Theme.semiColorPrimary
+                            elide: Text.ElideRight
+                        }
+
+                        AppButton {
+                            objectName: "ThemeButton"
+                            visible: root.vm.IsSidebarExpanded
+                            look: "transparent"
+                            Layout.preferredWidth: 36
+                            Layout.preferredHeight: 36
+                            padding: 0
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 500
+                            ToolTip.text: "Toggle Theme"
+                            contentItem: Item {
+                                PathIcon {
+                                    anchors.centerIn: parent
+                                    width: 20
+                                    height: 20
+                                    path: root.vm.ThemeIcon
+                                    color: root.vm.ThemeIconColor
+                                }
+                            }
+                            onClicked: root.vm.ToggleTheme()
+                        }
+                    }
+
+                    ListView {
+                        id: navigation
+                        objectName: "NavigationList"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        clip: true
+                        spacing: 8
+                        model: root.vm.NavigationItems
+                        boundsBehavior: Flickable.StopAtBounds
+
+                        delegate: ItemDelegate {
+                            id: navItem
+
+                            required property NavigationItem modelData
+                            readonly property bool selected: root.vm.SelectedNavigationItem === modelData
+
+                            width: ListView.view.width
+                            padding: 12
+                            hoverEnabled: true
+                            focusPolicy: Qt.NoFocus
+                            onClicked: root.vm.SelectedNavigationItem = modelData
+
+                            background: Rectangle {
+                                radius: 12
+                                color: navItem.selected ? Theme.semiColorPrimaryLightDefault
+                                     : navItem.hovered ? Theme.semiColorFill0 : "transparent"
+                            }
+                            contentItem: Row {
+                                spacing: 16
+
+                                PathIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 20
+                                    height: 20
+                                    path: navItem.modelData.Icon
+                                    color: navItem.selected ? Theme.semiColorPrimary : Theme.semiColorText2
+                                }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: root.vm.IsSidebarExpanded
+                                    text: navItem.modelData.Name
+                                    font.bold: true
+                                    color: navItem.selected ? Theme.semiColorPrimary : Theme.semiColorText0
+                                }
+                            }
+                        }
+                    }
+
+                    AppButton {
+                        id: languageButton
+                        objectName: "LanguageButton"
+                        look: "transparent"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        implicitHeight: 44
+                        padding: 12
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: "Switch Language"
+                        background: Rectangle {
+                            radius: 8
+                            color: languageButton.fill
+                        }
+                        contentItem: Row {
+                            spacing: 16
+                            PathIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 20
+                                height: 20
+                                path: root.globeGlyph
+                                color: Theme.semiColorText2
+                            }
+                            Label {
+                                objectName: "LanguageLabel"
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: root.vm.IsSidebarExpanded
+                                text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Language") : "")
+                                font.weight: Font.Medium
+                                color: Theme.semiColorText0
+                            }
+                        }
+                        onClicked: root.host.OnLanguageClick()
+                    }
+                }
+            }
+
+            // The current page: one loader per page kind, chosen by the page's view-model type.
+            Item {
+                id: content
+                objectName: "PageHost"
+                anchors.left: pane.right
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.margins: 32
+
+                readonly property var page: root.vm.CurrentPage
+
+                PageLoader {
+                    active: content.page instanceof DashboardViewModel
+                    sourceComponent: DashboardPage { vm: root.vm.DashboardVM }
+                }
+                PageLoader {
+                    active: content.page instanceof AccountListViewModel
+                    sourceComponent: AccountListPage { vm: root.vm.AccountListVM }
+                }
+                PageLoader {
+                    active: content.page instanceof CategoryListViewModel
+                    sourceComponent: CategoryListPage { vm: root.vm.CategoryListVM }
+                }
+                PageLoader {
+                    active: content.page instanceof ServiceProviderListViewModel
+                    sourceComponent: ServiceProviderListPage { vm: root.vm.ServiceProviderListVM }
+                }
+                PageLoader {
+                    active: content.page instanceof OperationLogViewModel
+                    sourceComponent: OperationLogPage { vm: root.vm.OperationLogVM }
+                }
+                PageLoader {
+                    active: content.page instanceof BackupViewModel
+                    sourceComponent: BackupView { vm: root.vm.BackupVM }
+                }
+                PageLoader {
+                    active: content.page instanceof TimeSettingsViewModel
+                    sourceComponent: TimeSettingsView { vm: root.vm.TimeSettingsVM }
+                }
+                PageLoader {
+                    active: content.page instanceof AboutViewModel
+                    sourceComponent: AboutPage { vm: root.vm.AboutVM }
+                }
+                PageLoader {
+                    active: content.page instanceof SettingsViewModel
+                    sourceComponent: AppInfoPage { vm: root.vm.SettingsVM }
+                }
+            }
+        }
+
+        Toast {
+            objectName: "MessageBorder"
+            z: 9999
+            controller: root.toast
+        }
+    }
+}

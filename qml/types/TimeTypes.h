@@ -1,0 +1,15 @@
+#pragma once
+
+#include "viewmodels/time/TimeSettingsViewModel.h"
+
+#include <QQmlEngine>
+
+// The time-settings page's view models as QML types, so views declare them as property types and
+// the main window picks a page by its view model's type. C++ creates them; QML only receives them.
+
+struct TimeSettingsViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(TimeSettingsViewModel)
+    QML_NAMED_ELEMENT(TimeSettingsViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "data/AccountRepository.h"
+#include "data/CategoryRepository.h"
+#include "data/DatabaseContext.h"
+#include "data/OperationLogRepository.h"
+#include "data/ServiceProviderRepository.h"
+#include "data/SettingsRepository.h"
+#include "services/ClipboardClearService.h"
+#include "services/IAccountService.h"
+#include "services/IMessageService.h"
+#include "services/INtpTimeProvider.h"
+#include "services/OtpService.h"
+#include "services/SecurityService.h"
+#include "services/ServiceErrors.h"
+#include "services/StorageService.h"
+#include "services/TimeService.h"
+#include "support/TempDataHome.h"
+#include "viewmodels/shell/MainViewModel.h"
+
+#include <memory>
+
+// Accounts held in memory; counts the reads and can refuse everything as a locked store does.
+class FakeAccountService : public IAccountService {
+public:
+    AccountList Accounts;
+    int Reads = 0;
+    bool IsLocked = false;
+
+    AccountList GetAllAccountsAsync() override {
+        EnsureUnlocked();
+        ++Reads;
+        return Accounts;
+    }
+    AccountPtr GetAccountByIdAsync(const QUuid& id) override {
+        EnsureUnlocked();
+        for (const AccountPtr& account : Accounts)
+            if (account->Id() == id)
+                return account;
+        return nullptr;
+    }
+    void AddAccountAsync(Account& account) override {
+        EnsureUnlocked();
+        Accounts.push_back(Copy(account));
+    }
+    void UpdateAccountAsync(Account&) override { EnsureUnlocked(); }
+    void DeleteAccountAsync(const QUuid& id) override {
+        EnsureUnlocked();
+        std::erase_if(Accounts, [&](const AccountPtr& a) { return a->Id() == id; });
+    }
+
+    static AccountPtr Make(const QString& name, const QString& issuer) {
+        auto account = std::make_shared<Account>();
+        account->SetName(name);
+        account->SetIssuer(issuer);
+        account->SetSecret(QStringLiteral("JBSWY3DPEHPK3PXP"));
+        return account;
+    }
+
+private:
+    void EnsureUnlocked() const {
+        if (IsLocked)
+            throw InvalidOperationError("Locked");
+    }
+    static AccountPtr Copy(const Account& account) {
+        AccountPtr copy = Make(account.Name(), account.Issuer());
+        copy->SetId(account.Id());
+        return copy;
+    }
+};
+
+// An NTP server that never answers.
+class SilentNtpTimeProvider : public INtpTimeProvider {
+public:
+    std::optional<DateTime> GetNetworkTimeAsync(const QString&, int) override { return {}; }
+    std::optional<int64_t> GetTimeOffsetAsync(const QString&, int) override { return {}; }
+};
+
+// The services the main view model is built with, over a fresh data folder. The database is
+// created only by InitializeDatabase, as start-up does.
+struct ShellFixture {
+    TempDataHome Home;
+    DatabaseContext Database;
+    AccountRepository Accounts{Database};
+    CategoryRepository Categories{Database};
+    OperationLogRepository Logs{Database};
+    SettingsRepository Settings{Database};
+    ServiceProviderRepository Providers{Database};
+    SecurityService Security{Settings};
+    StorageService Storage{Database, Accounts, Settings, Logs, Security};
+    FakeAccountService AccountService;
+    SilentNtpTimeProvider Ntp;
+    TimeService Time{Settings, Ntp};
+    OtpService Otp{Time};
+    ClipboardClearService Clipboard;
+    MessageService Messages;
+
+    void InitializeDatabase() { Database.InitializeAsync(); }
+
+    std::unique_ptr<MainViewModel> BuildMainViewModel() {
+        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs, Settings,
+                                               Providers, Otp, Security, Storage, Ntp, Clipboard,
+                                               Messages);
+    }
+};
