@@ -68,7 +68,8 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
 
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
-    StartUnobserved([&] { mainViewModel.BackupVM()->LoadDataAsync(); });
+    StartBeforeStoreOpens("Loading the backup page",
+                          [&] { mainViewModel.BackupVM()->LoadDataAsync(); });
 }
 
 void MainWindow::Attach(App& app) {
@@ -177,7 +178,7 @@ QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& pro
                 // Disconnected first: the handler may open another window.
                 QObject::disconnect(dialog, &QWindow::visibleChanged, nullptr, nullptr);
                 dialog->deleteLater();
-                StartUnobserved([&] { closed(result); });
+                StartUnobserved("Handling a closed dialog", [&] { closed(result); });
             });
     if (owned)
         CentreOn(*dialog, _window->geometry());
