@@ -15,6 +15,38 @@ PageFrame {
 
     titleKey: "Lang.TimeSettings.Title"
 
+    // A choice of the time source: a ring that fills with the primary colour when chosen.
+    component SourceButton: RadioButton {
+        id: source
+
+        spacing: 10
+        indicator: Rectangle {
+            x: source.leftPadding
+            y: (source.height - height) / 2
+            width: 18
+            height: 18
+            radius: 9
+            color: "transparent"
+            border.width: 2
+            border.color: source.checked ? Theme.semiColorPrimary : Theme.semiColorText3
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 8
+                height: 8
+                radius: 4
+                visible: source.checked
+                color: Theme.semiColorPrimary
+            }
+        }
+        contentItem: Label {
+            leftPadding: source.indicator.width + source.spacing
+            text: source.text
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.semiColorText0
+        }
+    }
+
     ScrollView {
         id: scroller
         anchors.fill: parent
@@ -41,13 +73,13 @@ PageFrame {
                     opacity: 0.7
                     color: Theme.semiColorText0
                 }
-                RadioButton {
+                SourceButton {
                     objectName: "UseSystemTimeButton"
                     text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.UseSystemTime") : "")
                     checked: page.vm.UseSystemTime
                     onToggled: page.vm.UseSystemTime = checked
                 }
-                RadioButton {
+                SourceButton {
                     objectName: "UseNtpTimeButton"
                     text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.UseNtpTime") : "")
                     checked: page.vm.UseNtpTime
@@ -83,6 +115,12 @@ PageFrame {
                     textRole: "Name"
                     currentIndex: page.vm.SelectedNtpServerIndex
                     onActivated: index => page.vm.SelectedNtpServerIndex = index
+                    popup.background: Rectangle {
+                        radius: 6
+                        color: Theme.semiColorBackground2
+                        border.width: 1
+                        border.color: Theme.semiColorBorder
+                    }
 
                     delegate: ItemDelegate {
                         id: serverItem
