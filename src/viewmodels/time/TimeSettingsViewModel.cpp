@@ -66,14 +66,14 @@ TimeSettingsViewModel::~TimeSettingsViewModel() {
 
 void TimeSettingsViewModel::InitializeNtpServers() {
     for (const PublicServer& server : PublicServers)
-        _ntpServers->Insert(
-            _ntpServers->Count(),
-            new NtpServerOption(GetLocalizedString(server.NameKey, server.BuiltInName),
-                                QLatin1String(server.Address), false));
-    _ntpServers->Insert(_ntpServers->Count(),
-                        new NtpServerOption(GetLocalizedString("Lang.TimeSettings.NtpServer.Custom",
-                                                               "Custom Server"),
-                                            QStringLiteral(""), true));
+        _ntpServers->Insert(_ntpServers->Count(), NewOption(QLatin1String(server.Address), false));
+    _ntpServers->Insert(_ntpServers->Count(), NewOption(QStringLiteral(""), true));
+}
+
+NtpServerOption* TimeSettingsViewModel::NewOption(const QString& address, bool isCustom) const {
+    auto* option = new NtpServerOption(QString(), address, isCustom);
+    option->SetName(LocalizedName(*option));
+    return option;
 }
 
 QString TimeSettingsViewModel::LocalizedName(const NtpServerOption& option) const {
@@ -88,8 +88,7 @@ QString TimeSettingsViewModel::LocalizedName(const NtpServerOption& option) cons
 }
 
 NtpServerOption* TimeSettingsViewModel::InsertCustomServer(const QString& address) {
-    auto* option = new NtpServerOption(QString(), address, false);
-    option->SetName(LocalizedName(*option));
+    NtpServerOption* option = NewOption(address, false);
     const int row = _ntpServers->Count() - 1;
     const int selected = SelectedNtpServerIndex();
     _ntpServers->Insert(row, option);

@@ -108,6 +108,8 @@ private:
     void SetTimeSwitch(bool& field, const QString& name, bool& other, const QString& otherName,
                        bool value);
     void InitializeNtpServers();
+    // A new entry named in the current language.
+    NtpServerOption* NewOption(const QString& address, bool isCustom) const;
     void RefreshServerNames();
     QString LocalizedName(const NtpServerOption& option) const;
     NtpServerOption* InsertCustomServer(const QString& address);
