@@ -1,5 +1,9 @@
 #include "RegisterUiTypes.h"
+#include "services/AppLockCoordinator.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/security/LockScreenViewModel.h"
+#include "viewmodels/security/PasswordDialogViewModel.h"
+#include "viewmodels/security/SetPasswordDialogViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 #include "viewmodels/shell/ShellFixture.h"
@@ -27,6 +31,7 @@ class QmlViewsTest : public QObject {
     std::unique_ptr<ShellFixture> _shell;
     std::unique_ptr<MainViewModel> _vm;
     std::unique_ptr<ToastController> _toast;
+    std::unique_ptr<AppLockCoordinator> _lock;
     std::unique_ptr<QQmlEngine> _engine;
 
     // Creates `qml` (which may use the context properties below) and shows it when it is a
@@ -61,6 +66,7 @@ private slots:
         _shell->Logs.AddAsync(OperationLog{});
         _vm = _shell->BuildMainViewModel();
         _toast = std::make_unique<ToastController>();
+        _lock = std::make_unique<AppLockCoordinator>(_shell->Security);
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
         QQmlContext* context = _engine->rootContext();
@@ -75,9 +81,14 @@ private slots:
         context->setContextProperty(
             "confirmVm", new ConfirmDialogViewModel("Delete", "Delete it?", _engine.get()));
         context->setContextProperty("windowHost", new QObject(_engine.get()));
+        context->setContextProperty("passwordVm",
+                                    new PasswordDialogViewModel(nullptr, _engine.get()));
+        context->setContextProperty("newPasswordVm", new SetPasswordDialogViewModel(_engine.get()));
+        context->setContextProperty("lockScreenVm", new LockScreenViewModel(*_lock, _engine.get()));
     }
     void cleanup() {
         _engine.reset();
+        _lock.reset();
         _toast.reset();
         _vm.reset();
         _shell.reset();
@@ -94,6 +105,7 @@ private slots:
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
+        QTest::newRow("PasswordField") << item("PasswordField { text: \"x\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");
         QTest::newRow("PageLoader") << item("PageLoader { sourceComponent: Item {} }");
         QTest::newRow("Toast") << item("Toast { controller: toastController }");
@@ -124,6 +136,10 @@ private slots:
         QTest::newRow("LanguageSelectionDialog")
             << QByteArray("LanguageSelectionDialog { vm: languageVm }");
         QTest::newRow("ThemeSelectionDialog") << QByteArray("ThemeSelectionDialog { vm: themeVm }");
+        QTest::newRow("PasswordDialog") << QByteArray("PasswordDialog { vm: passwordVm }");
+        QTest::newRow("SetPasswordDialog") << QByteArray("SetPasswordDialog { vm: newPasswordVm }");
+        QTest::newRow("LockScreenView")
+            << item("LockScreenView { anchors.fill: parent; vm: lockScreenVm }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow")
