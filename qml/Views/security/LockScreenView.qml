@@ -54,6 +54,8 @@ Rectangle {
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 300
+            // A nested layout would otherwise take the width of the longest line above it.
+            Layout.fillWidth: false
             spacing: 8
 
             PasswordField {
