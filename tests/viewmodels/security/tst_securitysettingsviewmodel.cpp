@@ -533,6 +533,13 @@ private slots:
         QVERIFY(_host.Views.isEmpty());
         QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled), QStringLiteral("x"));
         QCOMPARE(vm->IdleAutoLockHint(), Text("Lang.Security.IdleAutoLockUnsupported"));
+
+        // The hint follows the language.
+        const QString english = vm->IdleAutoLockHint();
+        AppAppearance::ApplyLanguage(QStringLiteral("de-DE"));
+        vm->OnLanguageChanged();
+        QCOMPARE(vm->IdleAutoLockHint(), Text("Lang.Security.IdleAutoLockUnsupported"));
+        QVERIFY(vm->IdleAutoLockHint() != english);
     }
 
     void setMasterPasswordCommand() {
