@@ -23,6 +23,15 @@ AppWindow {
     minimumHeight: height
     maximumHeight: height
 
+    // Empties the box first: the window's own notice that it closed may come a moment later.
+    function finish(accepted) {
+        passwordBox.clear()
+        if (accepted)
+            dialog.result = true
+        dialog.close()
+    }
+
+    // The frame's close button.
     onVisibleChanged: {
         if (!visible)
             passwordBox.clear()
@@ -31,8 +40,7 @@ AppWindow {
     Connections {
         target: dialog.vm
         function onAccepted() {
-            dialog.result = true
-            dialog.close()
+            dialog.finish(true)
         }
         function onRejected() {
             passwordBox.clear()
@@ -78,7 +86,7 @@ AppWindow {
                 look: "tertiary"
                 visible: dialog.vm.AllowCancel
                 text: dialog.vm.CancelText
-                onClicked: dialog.close()
+                onClicked: dialog.finish(false)
             }
             AppButton {
                 objectName: "ConfirmButton"

@@ -23,18 +23,29 @@ AppWindow {
     minimumHeight: height
     maximumHeight: height
 
+    function clearBoxes() {
+        newPasswordBox.clear()
+        confirmPasswordBox.clear()
+    }
+
+    // Empties the boxes first: the window's own notice that it closed may come a moment later.
+    function finish(accepted) {
+        clearBoxes()
+        if (accepted)
+            dialog.result = true
+        dialog.close()
+    }
+
+    // The frame's close button.
     onVisibleChanged: {
-        if (!visible) {
-            newPasswordBox.clear()
-            confirmPasswordBox.clear()
-        }
+        if (!visible)
+            clearBoxes()
     }
 
     Connections {
         target: dialog.vm
         function onAccepted() {
-            dialog.result = true
-            dialog.close()
+            dialog.finish(true)
         }
     }
 
@@ -85,7 +96,7 @@ AppWindow {
                 objectName: "CancelButton"
                 look: "tertiary"
                 text: dialog.vm.CancelText
-                onClicked: dialog.close()
+                onClicked: dialog.finish(false)
             }
             AppButton {
                 objectName: "ConfirmButton"
