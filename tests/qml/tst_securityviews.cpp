@@ -114,6 +114,16 @@ private slots:
         _app.reset();
     }
 
+    // The views the security settings ask the main window for, where the main window looks.
+    void dialogsLoadFromTheirViewPaths() {
+        for (const char* view : {"security/PasswordDialog", "security/SetPasswordDialog"}) {
+            QQmlComponent component(
+                _engine.get(),
+                QUrl(QStringLiteral("qrc:/Tolvane/Views/%1.qml").arg(QLatin1String(view))));
+            QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        }
+    }
+
     void passwordBoxesAreMaskedAndSensitive() {
         QVERIFY(Show("SetPasswordDialog {}", Keep(new SetPasswordDialogViewModel())));
         for (const char* name : {"NewPasswordBox", "ConfirmPasswordBox"}) {
