@@ -36,6 +36,8 @@ enum class LockPath { FirstOn, OffOtherOn, LastOff };
 enum class Fault {
     None,
     Cancel,
+    // The dialog's password check fails; the user then cancels.
+    Check,
     Rotation,
     RotationAfterStoring,
     SetMasterPassword,
@@ -322,6 +324,9 @@ private slots:
         QTest::newRow("off, other on, cancelled")
             << LockPath::OffOtherOn << false << Fault::Cancel << true << "true" << true << ""
             << "";
+        QTest::newRow("off, other on, the check fails")
+            << LockPath::OffOtherOn << false << Fault::Check << true << "true" << true << ""
+            << "Checking a password failed: Injected failure";
         QTest::newRow("off, other on, storing the switch fails")
             << LockPath::OffOtherOn << false << Fault::StoringTheSwitch << false << "true" << true
             << "" << settingFails;
@@ -335,6 +340,9 @@ private slots:
         QTest::newRow("last off, cancelled")
             << LockPath::LastOff << false << Fault::Cancel << true << "true" << true << ""
             << "";
+        QTest::newRow("last off, the check fails")
+            << LockPath::LastOff << false << Fault::Check << true << "true" << true << ""
+            << "Checking a password failed: Injected failure";
         QTest::newRow("last off, rotation fails")
             << LockPath::LastOff << false << Fault::Rotation << true << "true" << true
             << removeFailed << "Removing the master password failed: Injected rotation failure";
@@ -389,6 +397,9 @@ private slots:
         case Fault::StoringTheSwitch:
             FailWritesOf(key);
             break;
+        case Fault::Check:
+            _security->FailNext(Operation::Unlock);
+            break;
         case Fault::None:
         case Fault::Cancel:
             break;
@@ -404,6 +415,13 @@ private slots:
             vm->SetAppLockEnabled(!switchBefore);
         QCOMPARE(_host.Dialogs.size(), size_t(1));
         if (fault == Fault::Cancel) {
+            _host.Cancel();
+        } else if (fault == Fault::Check) {
+            // Taken for a wrong password: the dialog stays open until the user gives up.
+            auto* dialog = _host.Open<PasswordDialogViewModel>();
+            dialog->Confirm(Master);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), 20000);
+            QCOMPARE(dialog->ErrorMessage(), Text("Lang.Security.PasswordIncorrect"));
             _host.Cancel();
         } else if (path == LockPath::FirstOn) {
             _host.Open<SetPasswordDialogViewModel>()->Confirm(Master, Master);
