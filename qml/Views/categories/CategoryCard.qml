@@ -78,6 +78,10 @@ Rectangle {
         property color glyphColor: Theme.semiColorText0
 
         height: visible ? implicitHeight : 0
+        background: Rectangle {
+            radius: 4
+            color: entry.highlighted ? Theme.semiColorFill1 : "transparent"
+        }
         contentItem: Row {
             spacing: 8
             PathIcon {
@@ -292,6 +296,14 @@ Rectangle {
     Menu {
         id: menu
 
+        padding: 4
+        background: Rectangle {
+            implicitWidth: 200
+            radius: 6
+            color: Theme.semiColorBackground2
+            border.color: Theme.semiColorBorder
+        }
+
         MenuEntry {
             objectName: "ViewPropertiesEntry"
             visible: !card.listVm.IsMultiSelectMode
@@ -309,6 +321,10 @@ Rectangle {
         MenuSeparator {
             visible: card.listVm.IsMultiSelectMode
             height: visible ? implicitHeight : 0
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.semiColorBorder
+            }
         }
         MenuEntry {
             objectName: "SettingsEntry"

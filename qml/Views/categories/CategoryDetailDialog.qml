@@ -42,6 +42,7 @@ AppWindow {
             color: Theme.semiColorText0
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Caption {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.NameLabel") : "")
@@ -58,33 +59,33 @@ AppWindow {
             }
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Caption {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.DescriptionLabel") : "")
             }
-            Rectangle {
+            Label {
+                objectName: "DescriptionText"
                 Layout.fillWidth: true
-                implicitHeight: descriptionText.implicitHeight + 24
-                radius: 4
-                color: Theme.semiColorBackground1
-                border.color: Theme.semiColorBorder
-
-                Label {
-                    id: descriptionText
-                    objectName: "DescriptionText"
-                    x: 12
-                    y: 12
-                    width: parent.width - 24
-                    text: dialog.vm.DescriptionText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 14
-                    opacity: dialog.vm.HasDescription ? 1 : 0.5
-                    color: Theme.semiColorText0
+                padding: 12
+                text: dialog.vm.DescriptionText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                // Only the text is dimmed for "No description", not its frame.
+                color: {
+                    const c = Theme.semiColorText0
+                    return dialog.vm.HasDescription ? c : Qt.rgba(c.r, c.g, c.b, c.a * 0.5)
+                }
+                background: Rectangle {
+                    radius: 4
+                    color: Theme.semiColorBackground1
+                    border.color: Theme.semiColorBorder
                 }
             }
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Caption {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.AccountCountLabel") : "")
@@ -98,6 +99,7 @@ AppWindow {
             }
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Caption {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.SortOrderLabel") : "")

@@ -44,6 +44,7 @@ AppWindow {
             color: Theme.semiColorText0
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Label {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.NameLabel") : "")
@@ -77,6 +78,7 @@ AppWindow {
             }
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Label {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.DescriptionLabel") : "")

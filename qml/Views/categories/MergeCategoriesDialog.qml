@@ -55,6 +55,7 @@ AppWindow {
             color: Theme.semiColorText0
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Label {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.SelectedCategories") : "")
@@ -97,6 +98,7 @@ AppWindow {
             }
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Label {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.MergeTarget") : "")
