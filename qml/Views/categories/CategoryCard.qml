@@ -195,9 +195,18 @@ Rectangle {
                     HoverHandler {
                         id: sheetHover
                     }
-                    ToolTip.visible: sheetHover.hovered
-                    ToolTip.delay: 300
-                    ToolTip.text: card.item.Description
+                    // The user's own text, so plain text.
+                    ToolTip {
+                        visible: sheetHover.hovered
+                        delay: 300
+                        width: Math.min(implicitWidth, 400)
+                        contentItem: Label {
+                            text: card.item.Description
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Theme.semiColorText0
+                        }
+                    }
                 }
 
                 Item {

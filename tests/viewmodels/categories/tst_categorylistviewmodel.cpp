@@ -5,6 +5,8 @@
 #include "viewmodels/categories/CategoryPageFixture.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
+#include "viewmodels/shell/AppAppearance.h"
+#include "viewmodels/shell/UiApplication.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
@@ -506,6 +508,32 @@ private slots:
         QVERIFY(f->Vm->SelectedCategories().isEmpty());
         QVERIFY(!f->Card("C")->IsSelected());
         QCOMPARE(f->Host.Reloads, 1);
+    }
+
+    // The preview counts the accounts of every ticked card, the target's too, and the others as
+    // merged; a "{1}" in the target's name stays as it is.
+    void mergePreview() {
+        const UiApplication app;
+        AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
+        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, "true");
+        const QList<QPair<QString, int>> categories = {{"A {1}", 2}, {"B", 3}, {"C", 5}};
+        for (const auto& [name, count] : categories) {
+            f->AddCategory(name, static_cast<int>(f->Stored().size()));
+            for (int i = 0; i < count; ++i)
+                f->AddAccount("x", "y", name);
+        }
+        f->Vm->LoadAsync();
+        MergeCategoriesDialogViewModel form(f->Vm->AllCategories());
+        QCOMPARE(form.TargetIndex(), 0);
+        QCOMPARE(form.PreviewText(),
+                 QStringLiteral("Merge 10 accounts into \"A {1}\", delete 2 categories"));
+        form.SetTargetIndex(2);
+        QCOMPARE(form.PreviewText(),
+                 QStringLiteral("Merge 10 accounts into \"C\", delete 2 categories"));
+        QCOMPARE(form.Merge(), QVariant(2));
+        form.SetTargetIndex(-1);
+        QCOMPARE(form.PreviewText(), QStringLiteral("Please select target category"));
+        QVERIFY(!form.Merge().isValid());
     }
 
     // A cancelled merge dialog changes nothing, and a card deleted while it was open takes
