@@ -3,6 +3,8 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/categories/CategoryListViewModel.h"
 
+#include <utility>
+
 namespace {
 
 QString OrNotSet(const QString& text) {
@@ -19,12 +21,17 @@ CategoryAccountItemViewModel::CategoryAccountItemViewModel(AccountPtr account,
 }
 
 void CategoryAccountItemViewModel::SetAccount(AccountPtr account) {
-    disconnect(_account.get(), nullptr, this, nullptr);
-    _account = std::move(account);
+    const AccountPtr previous = std::exchange(_account, std::move(account));
+    if (previous == _account)
+        return;
+    disconnect(previous.get(), nullptr, this, nullptr);
     Follow();
-    RaisePropertyChanged(QStringLiteral("DisplayName"));
-    RaisePropertyChanged(QStringLiteral("DisplayIssuer"));
-    RaisePropertyChanged(QStringLiteral("IsFavorite"));
+    if (previous->Name() != _account->Name())
+        RaisePropertyChanged(QStringLiteral("DisplayName"));
+    if (previous->Issuer() != _account->Issuer())
+        RaisePropertyChanged(QStringLiteral("DisplayIssuer"));
+    if (previous->IsFavorite() != _account->IsFavorite())
+        RaisePropertyChanged(QStringLiteral("IsFavorite"));
 }
 
 QString CategoryAccountItemViewModel::DisplayName() const {

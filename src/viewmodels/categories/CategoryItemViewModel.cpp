@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 CategoryItemViewModel::CategoryItemViewModel(CategoryPtr category, const AccountList& accounts,
                                              CategoryListViewModel& parent, QObject* owner)
     : ViewModelBase(owner), _parent(parent), _category(std::move(category)) {
@@ -13,11 +15,17 @@ CategoryItemViewModel::CategoryItemViewModel(CategoryPtr category, const Account
 
 void CategoryItemViewModel::Reset(CategoryPtr category, const AccountList& accounts) {
     if (category != _category) {
-        disconnect(_category.get(), nullptr, this, nullptr);
-        _category = std::move(category);
+        const CategoryPtr previous = std::exchange(_category, std::move(category));
+        disconnect(previous.get(), nullptr, this, nullptr);
         Follow();
-        for (const char* name : {"Name", "Description", "HasDescription", "SortOrder"})
-            RaisePropertyChanged(QString::fromLatin1(name));
+        if (previous->Name() != _category->Name())
+            RaisePropertyChanged(QStringLiteral("Name"));
+        if (previous->Description() != _category->Description()) {
+            RaisePropertyChanged(QStringLiteral("Description"));
+            RaisePropertyChanged(QStringLiteral("HasDescription"));
+        }
+        if (previous->SortOrder() != _category->SortOrder())
+            RaisePropertyChanged(QStringLiteral("SortOrder"));
     }
     SetRows(accounts);
 }
