@@ -146,6 +146,23 @@ private slots:
         QMetaObject::invokeMethod(menu, "close");
     }
 
+    // The category filter lists the categories and filters by the one chosen.
+    void categoryFilterOpensItsList() {
+        _f->AddCategory(QStringLiteral("Work"));
+        _f->List->LoadCategoriesAsync();
+        QQuickItem* combo = FindIn(_window->contentItem(), "CategoryFilter");
+        Press(combo, Qt::LeftButton);
+        auto* popup = combo->property("popup").value<QObject*>();
+        QVERIFY(popup->property("visible").toBool());
+        QVERIFY(popup->property("height").toDouble() > 20);
+        QMetaObject::invokeMethod(popup, "close");
+        _f->List->SetSelectedCategoryIndex(0);
+        QTest::qWait(100);
+        QCOMPARE(combo->property("displayText").toString(), QStringLiteral("Work"));
+        QVERIFY(FindIn(_window->contentItem(), "ClearFilterButton")->isVisible());
+        QVERIFY(!Card("alice"));
+    }
+
     // A counter-based card has no code to copy.
     void counterBasedCardCopiesNothing() {
         Press(Card("counter"), Qt::LeftButton, 0.3);

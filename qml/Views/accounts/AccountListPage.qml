@@ -33,15 +33,16 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        // The top bar: filter and search on the left, the page's buttons on the right.
-        RowLayout {
+        // The top bar: filter and search on the left, the page's buttons on the right; what
+        // does not fit beside them goes to the next line.
+        Flow {
+            id: topBar
             Layout.fillWidth: true
-            Layout.bottomMargin: 20
-            spacing: 0
+            Layout.bottomMargin: 32
+            spacing: 12
 
             RowLayout {
-                Layout.rightMargin: 12
-                Layout.bottomMargin: 12
+                id: filterGroup
                 spacing: 4
 
                 ComboBox {
@@ -66,7 +67,7 @@ Item {
                             color: Theme.semiColorText0
                         }
                     }
-                    popup.height: Math.min(popup.implicitHeight, 240)
+                    popup.height: Math.min(popup.contentItem.implicitHeight, 240)
                 }
 
                 AppButton {
@@ -100,10 +101,9 @@ Item {
             TextField {
                 id: search
                 objectName: "SearchBox"
-                Layout.minimumWidth: 200
-                Layout.preferredWidth: 260
-                Layout.rightMargin: 12
-                Layout.bottomMargin: 12
+                // Gives way to the buttons before they have to wrap, down to 200.
+                width: Math.max(200, Math.min(260, topBar.width - filterGroup.width
+                                              - actionGroup.width - 3 * topBar.spacing - 1))
                 implicitHeight: 40
                 placeholderText: page.text("Lang.SearchPlaceholder")
                 text: page.vm.SearchQuery
@@ -140,10 +140,8 @@ Item {
                                 elide: Text.ElideRight
                                 color: Theme.semiColorText0
                             }
-                            onClicked: {
-                                search.text = modelData
-                                page.vm.SearchQuery = modelData
-                            }
+                            // The box follows the query; this delegate may go with the change.
+                            onClicked: page.vm.SearchQuery = modelData
                         }
                     }
                     background: Rectangle {
@@ -154,12 +152,15 @@ Item {
                 }
             }
 
+            // Pushes the buttons to the right edge while they fit on the first line.
             Item {
-                Layout.fillWidth: true
+                width: Math.max(0, topBar.width - filterGroup.width - search.width
+                                - actionGroup.width - 3 * topBar.spacing - 1)
+                height: 1
             }
 
             RowLayout {
-                Layout.bottomMargin: 12
+                id: actionGroup
                 spacing: 12
 
                 AppButton {
