@@ -39,7 +39,6 @@ public:
 
     const AccountPtr& Account() const { return _account; }
     AccountListViewModel* ParentViewModel() const { return _parentViewModel; }
-    void SetParentViewModel(AccountListViewModel* value) { _parentViewModel = value; }
 
     QUuid Id() const { return _account->Id(); }
     QString Name() const { return _account->Name(); }
@@ -47,7 +46,6 @@ public:
     QString Issuer() const { return _account->Issuer(); }
     QString DisplayIssuer() const;
     const QString& IssuerSvgContent() const { return _issuerSvgContent; }
-    void SetIssuerSvgContent(const QString& value) { _issuerSvgContent = value; }
     // Registers the icon on first read after it was resolved.
     QString IssuerIconImage();
     bool HasIssuerIcon() const { return !_issuerSvgContent.isEmpty(); }

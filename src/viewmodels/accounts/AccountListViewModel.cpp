@@ -81,7 +81,9 @@ void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     UpdateAccountNames();
     ApplyFilter();
     UpdateOtps();
-    _timer.start();
+    // Started again only if stopped: a running refresh keeps its rhythm.
+    if (!_timer.isActive())
+        _timer.start();
 }
 
 void AccountListViewModel::LoadCategoriesAsync() {

@@ -246,8 +246,10 @@ private slots:
         QCOMPARE(busy.count(), 2);
         QVERIFY(_f->Accounts.ReadThread.load() != QThread::currentThreadId());
         QCOMPARE(AccountsFixture::Names(List().Accounts()), (QStringList{"a", "b"}));
-        for (AccountItemViewModel* card : List().Accounts())
+        for (AccountItemViewModel* card : List().Accounts()) {
             QCOMPARE(card->Account()->thread(), QThread::currentThread());
+            QCOMPARE(card->ParentViewModel(), &List());
+        }
     }
 
     void failedLoadKeepsTheCards() {
