@@ -14,6 +14,7 @@
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
+#include "types/CountdownPieControl.h"
 #include "utils/Base32.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
@@ -24,6 +25,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -97,11 +99,11 @@ int64_t ThreadCpuNanoseconds() {
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// 1,000 time-based cards over an empty category table, loaded.
+// Time-based cards (1,000 unless told) over an empty category table, loaded.
 struct Cards {
-    Cards() {
+    explicit Cards(int count = CardCount) {
         database.InitializeAsync();
-        for (int i = 0; i < CardCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto account = std::make_shared<Account>();
             account->SetName(QStringLiteral("account %1").arg(i));
             account->SetIssuer(QStringLiteral("Issuer %1").arg(i % 40));
@@ -122,7 +124,8 @@ struct Cards {
     AccountListViewModel list{accounts, otp, categories};
 };
 
-// Every card's change notifications reach a receiver, as they reach a view's bindings.
+// Every card's notify signals reach a receiver, as they reach a view's bindings (no view
+// listens to the cards' PropertyChanged).
 void Listen(const AccountListViewModel& list, QObject& receiver, int& notifications) {
     for (AccountItemViewModel* card : list.Accounts()) {
         for (auto signal :
@@ -130,8 +133,6 @@ void Listen(const AccountListViewModel& list, QObject& receiver, int& notificati
               &AccountItemViewModel::RemainingLabelChanged,
               &AccountItemViewModel::ProgressAngleChanged})
             QObject::connect(card, signal, &receiver, [&notifications] { ++notifications; });
-        QObject::connect(card, &ViewModelBase::PropertyChanged, &receiver,
-                         [&notifications](const QString&) { ++notifications; });
     }
 }
 
@@ -165,8 +166,8 @@ double NanosecondsPerHmac() {
 }
 
 // Ticks 1,000 cards, setting the clock before each tick, and reports the time of the ticks
-// alone per card and, with argument 1 (every card's notifications reach a receiver, as they
-// reach a view's bindings), the notifications per tick. Returns nanoseconds per card.
+// alone per card and, with argument 1 (every card's notify signals reach a receiver, as if
+// every card were in view), the notifications per tick. Returns nanoseconds per card.
 template <typename SetClock> double Tick(benchmark::State& state, SetClock setClock) {
     Cards cards;
     QObject receiver;
@@ -343,12 +344,12 @@ int CountCards(QQuickItem* item) {
     return count;
 }
 
-// The page with 1,000 accounts in a window of the main window's size. Each iteration is one
-// tick into the next second and the frame that shows it; the time is the UI thread's CPU time
-// from the tick to the frame swapped, so waiting for the frame does not count.
+// The page with 1,000 accounts (or, beside it, 3) in a window of the main window's size. Each
+// iteration is one tick into the next second and the frame that shows it; the time is the UI
+// thread's CPU time from the tick to the frame swapped, so waiting for the frame does not count.
 void BM_FrameAfterTick(benchmark::State& state) {
     UiApplication ui;
-    Cards cards;
+    Cards cards(int(state.range(0)));
     NoDialogs dialogs;
     SystemClipboard clipboard;
     AccountPageActions actions(cards.list, dialogs, clipboard, nullptr, nullptr, {});
@@ -390,7 +391,21 @@ void BM_FrameAfterTick(benchmark::State& state) {
     }
     state.counters["cards_made"] = CountCards(window->contentItem());
 }
-BENCHMARK(BM_FrameAfterTick)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAfterTick)->Arg(1000)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One drawing of a card's 36 by 36 ring at a new angle.
+void BM_PaintCountdownPie(benchmark::State& state) {
+    QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
+    int second = 0;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        PaintCountdownPie(painter, QSizeF(36, 36), second * 12.0, QColor(0, 100, 250),
+                          QColor(20, 30, 40, 30));
+        second = (second + 1) % 31;
+    }
+}
+BENCHMARK(BM_PaintCountdownPie)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -13,8 +13,9 @@ class QPainter;
 void PaintCountdownPie(QPainter& painter, const QSizeF& size, double angle, const QColor& fill,
                        const QColor& trackFill);
 
-// The account card's countdown ring (`angle`, `fill`, `trackFill`), painted by
-// PaintCountdownPie whenever one of them changes. It takes no input.
+// The account card's countdown ring (`angle`, `fill`, `trackFill`), painted whenever one of them
+// changes from a picture PaintCountdownPie drew once for that angle, size and colours. It takes
+// no input.
 class CountdownPieControl : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

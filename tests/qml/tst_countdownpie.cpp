@@ -80,6 +80,33 @@ private slots:
         QCOMPARE(Quarter(image, "ll").alpha(), 0);
     }
 
+    // The item paints the picture the function draws, for every angle it is given.
+    void itemPaintsWhatTheFunctionDraws() {
+        CountdownPieControl item;
+        QCOMPARE(item.Angle(), 360.0);
+        QVERIFY(!item.Fill().isValid());
+        item.setSize({36, 36});
+        item.SetFill(Fill);
+        item.SetTrackFill(Track);
+        for (double angle : {0.0, 12.0, 90.0, 348.0, 12.0, 360.0}) {
+            item.SetAngle(angle);
+            QImage painted(36, 36, QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::transparent);
+            {
+                QPainter painter(&painted);
+                item.paint(&painter);
+            }
+            QImage drawn(36, 36, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            {
+                QPainter painter(&drawn);
+                PaintCountdownPie(painter, QSizeF(36, 36), angle, Fill, Track);
+            }
+            QCOMPARE(painted, drawn);
+        }
+        item.paint(nullptr);
+    }
+
     // In a 36 by 20 item the circle has the smaller side as diameter, centred in the longer.
     void nonSquareItemCentresTheCircle() {
         const QImage image = Paint({36, 20}, 360);

@@ -163,10 +163,19 @@ Rectangle {
                     trackFill: Theme.semiColorFill2
                 }
                 Label {
+                    id: seconds
+                    // As wide as the widest count, so a new count moves nothing beside it.
+                    Layout.preferredWidth: widestSeconds.advanceWidth
                     text: (root.card?.RemainingSeconds ?? 0) + "s"
                     font.pixelSize: 13
                     font.weight: Font.Bold
                     color: Theme.semiColorText0
+
+                    TextMetrics {
+                        id: widestSeconds
+                        font: seconds.font
+                        text: "00s"
+                    }
                 }
             }
         }
