@@ -2,6 +2,7 @@
 
 #include "services/IMessageService.h"
 
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -56,4 +57,14 @@ bool RunUserAction(IMessageService* messages, const char* what, Work&& work) noe
         }
         return false;
     }
+}
+
+// Reports the failure of an action the user started that finishes later, as RunUserAction does,
+// once `future` has finished: on the thread of `context`, and not at all when `context` is gone.
+template <typename T>
+void ReportWhenFailed(QFuture<T> future, QObject* context, IMessageService* messages,
+                      const char* what) {
+    future.then(context, [messages, what](QFuture<T> finished) {
+        RunUserAction(messages, what, [&] { finished.waitForFinished(); });
+    });
 }
