@@ -11,7 +11,9 @@ int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
     // Looking the zone up is costly (it reads the zone files); the program's zone is fixed.
     static const QTimeZone local = QTimeZone::systemTimeZone();
     const int64_t ms = (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
-    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    // The text form holds whole minutes. Local mean time before a zone had standard time has
+    // seconds too (Berlin +00:53:28 until 1893); cut so, a time reads back as the same instant.
+    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) / 60 * 60;
 }
 
 // Offset of the local zone for a local clock time (the offset in force at that moment).

@@ -34,6 +34,10 @@ private slots:
                                 << "2023-03-26T03:30:00.0000000+02:00";
         QTest::newRow("winter") << "2024-01-15T12:00:00.0000000Z"
                                 << "2024-01-15T13:00:00.0000000+01:00";
+        // Local mean time, +00:53:28, before Berlin took standard time in 1893: the text
+        // form has whole minutes only.
+        QTest::newRow("local mean time") << "1005-10-29T00:30:00.0000000Z"
+                                         << "1005-10-29T01:23:00.0000000+00:53";
     }
     void localTimeKeepsTheOffsetOfItsInstant() {
         QFETCH(QString, utc);
