@@ -78,8 +78,9 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                           operationLogRepository, settingsRepository, this);
     _dashboardVM->SetNavigation(*this);
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
-    _categoryListVM = new CategoryListViewModel(categoryRepository, accountService, *this,
-                                                operationLogRepository, settingsRepository, this);
+    _categoryListVM = new CategoryListViewModel(
+        categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
+        accountRepository, securityService, messageService, this);
     _serviceProviderListVM = new ServiceProviderListViewModel(
         serviceProviderRepository, operationLogRepository, accountService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
@@ -284,6 +285,10 @@ void MainViewModel::NavigateToTimeSettings() {
 
 void MainViewModel::RequestQrImport() {
     emit QrImportRequested();
+}
+
+void MainViewModel::ReloadAccountList() {
+    _accountListVM->LoadAsync();
 }
 
 void MainViewModel::SetThemeIcon(bool dark) {
