@@ -1,0 +1,159 @@
+#include "RegisterUiTypes.h"
+#include "viewmodels/shell/AppAppearance.h"
+#include "viewmodels/shell/LanguageSelectionViewModel.h"
+#include "viewmodels/shell/UiApplication.h"
+
+#include <QColor>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Relative luminance of a colour as seen on screen.
+double Luminance(QRgb pixel) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
+           0.0722 * channel(qBlue(pixel));
+}
+
+// The strongest contrast inside a rectangle of the picture: text against what it is drawn on.
+double ContrastWithin(const QImage& image, const QRect& area) {
+    double darkest = 1;
+    double lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double l = Luminance(image.pixel(x, y));
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
+QRect SceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+
+} // namespace
+
+// The shared controls as they look on screen: what a user reads, where a keyboard user is, and
+// where a list goes on.
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<UiApplication> _app;
+    std::unique_ptr<QQmlEngine> _engine;
+    std::unique_ptr<QObject> _view;
+
+    // Creates `qml` (a window) and waits until it is on screen and laid out.
+    QQuickWindow* Show(const QByteArray& qml) {
+        QQmlComponent component(_engine.get());
+        component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
+                          "import Tolvane\n" +
+                              qml,
+                          QUrl());
+        _view.reset(component.create());
+        if (!_view) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        auto* window = qobject_cast<QQuickWindow*>(_view.get());
+        if (window == nullptr)
+            return nullptr;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window) || !QQuickTest::qWaitForPolish(window))
+            return nullptr;
+        return window;
+    }
+
+    QQuickItem* Find(QQuickWindow* window, const char* name) {
+        return window->findChild<QQuickItem*>(QLatin1String(name));
+    }
+
+private slots:
+    void init() {
+        _app = std::make_unique<UiApplication>();
+        _engine = std::make_unique<QQmlEngine>();
+        RegisterUiTypes(*_engine);
+        _engine->rootContext()->setContextProperty(
+            "languageVm", new LanguageSelectionViewModel("ko-KR", {}, _engine.get()));
+    }
+    void cleanup() {
+        _view.reset();
+        _engine.reset();
+        _app.reset();
+    }
+
+    // The row under the pointer (and, when the list opens, the current one) and the pressed row
+    // of every drop-down, in both themes.
+    void dropDownRowsAreReadable_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("light, highlighted") << "Light" << false;
+        QTest::newRow("light, pressed") << "Light" << true;
+        QTest::newRow("dark, highlighted") << "Dark" << false;
+        QTest::newRow("dark, pressed") << "Dark" << true;
+    }
+    void dropDownRowsAreReadable() {
+        QFETCH(QString, theme);
+        QFETCH(bool, pressed);
+        AppAppearance::ApplyTheme(theme);
+        QQuickWindow* window = Show(R"(AppWindow {
+            width: 400; height: 500
+            ComboBox { objectName: "Plain"; x: 20; y: 20; width: 160; model: ["One", "Two"] }
+            LanguageComboBox { objectName: "Languages"; x: 200; y: 20; width: 180
+                               selection: languageVm }
+        })");
+        QVERIFY(window);
+
+        for (const char* name : {"Plain", "Languages"}) {
+            QQuickItem* box = Find(window, name);
+            QVERIFY(box);
+            auto* popup = box->property("popup").value<QObject*>();
+            QVERIFY(popup);
+            QMetaObject::invokeMethod(popup, "open");
+            QTRY_VERIFY(popup->property("opened").toBool());
+            auto* list = popup->property("contentItem").value<QQuickItem*>();
+            QVERIFY(list);
+            QVERIFY(QQuickTest::qWaitForPolish(window));
+            // Opening highlights the current row.
+            const int row = box->property("currentIndex").toInt();
+            QCOMPARE(box->property("highlightedIndex").toInt(), row);
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                      Q_ARG(int, row));
+            QVERIFY(item);
+            const QRect rect = SceneRect(item).adjusted(2, 2, -2, -2);
+            if (pressed) {
+                QTest::mousePress(window, Qt::LeftButton, {}, rect.center());
+                QTRY_VERIFY(item->property("down").toBool());
+            }
+
+            const QImage shot = window->grabWindow();
+            const double contrast = ContrastWithin(shot, rect);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: the row's text reads at %2:1")
+                                                     .arg(QLatin1String(name))
+                                                     .arg(contrast, 0, 'f', 2)));
+            if (pressed)
+                QTest::mouseRelease(window, Qt::LeftButton, {}, rect.center());
+            QMetaObject::invokeMethod(popup, "close");
+            QTRY_VERIFY(!popup->property("visible").toBool());
+        }
+    }
+
+};
+
+QTEST_MAIN(ControlsTest)
+#include "tst_controls.moc"
