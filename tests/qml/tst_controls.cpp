@@ -153,6 +153,52 @@ private slots:
         }
     }
 
+    // Drawn glyphs have soft edges, in the colour they are given.
+    void pathIconIsSmoothAndColoured_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("sidebar size") << 20 << QColor(0x00, 0x64, 0xFA);
+        QTest::newRow("card size, translucent")
+            << 48 << QColor::fromRgba(qRgba(0x1C, 0x1F, 0x23, 0x9E));
+    }
+    void pathIconIsSmoothAndColoured() {
+        QFETCH(int, size);
+        QFETCH(QColor, colour);
+        QQuickWindow* window = Show(QStringLiteral(R"(Window {
+            width: 100; height: 100; color: "white"
+            PathIcon { objectName: "Icon"; x: 10; y: 10; width: %1; height: %1; color: "%2"
+                       path: "M2 12a10 10 0 1 0 20 0a10 10 0 1 0 -20 0z" }
+        })")
+                                        .arg(size)
+                                        .arg(colour.name(QColor::HexArgb))
+                                        .toUtf8());
+        QVERIFY(window);
+        QQuickItem* item = Find(window, "Icon");
+        QVERIFY(item);
+        const QRect icon = SceneRect(item);
+        const QImage shot = window->grabWindow();
+
+        // The middle of the disc is the colour laid over the white window.
+        const QRgb middle = shot.pixel(icon.center());
+        const auto over = [&](int channel) {
+            return int(std::lround(channel * colour.alphaF() + 255 * (1 - colour.alphaF())));
+        };
+        QVERIFY2(std::abs(qRed(middle) - over(colour.red())) <= 3 &&
+                     std::abs(qGreen(middle) - over(colour.green())) <= 3 &&
+                     std::abs(qBlue(middle) - over(colour.blue())) <= 3,
+                 qPrintable(QColor(middle).name()));
+
+        // Its rim blends into the background rather than stepping from one to the other.
+        const double inside = Luminance(middle);
+        int blended = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x) {
+                const double l = Luminance(shot.pixel(x, y));
+                blended += l > inside + 0.05 && l < 0.95 ? 1 : 0;
+            }
+        QVERIFY2(blended >= size, qPrintable(QString::number(blended)));
+    }
+
 };
 
 QTEST_MAIN(ControlsTest)
