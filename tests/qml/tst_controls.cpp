@@ -29,6 +29,12 @@ double Luminance(QRgb pixel) {
            0.0722 * channel(qBlue(pixel));
 }
 
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The strongest contrast inside a rectangle of the picture: text against what it is drawn on.
 double ContrastWithin(const QImage& image, const QRect& area) {
     double darkest = 1;
@@ -199,6 +205,45 @@ private slots:
         QVERIFY2(blended >= size, qPrintable(QString::number(blended)));
     }
 
+    // Tab shows where the keyboard is, in both themes and whatever the button looks like.
+    void keyboardFocusIsVisible_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("look");
+        for (const char* theme : {"Light", "Dark"})
+            for (const char* look : {"solid", "tertiary", "transparent"})
+                QTest::addRow("%s, %s", theme, look) << theme << look;
+    }
+    void keyboardFocusIsVisible() {
+        QFETCH(QString, theme);
+        QFETCH(QString, look);
+        AppAppearance::ApplyTheme(theme);
+        QQuickWindow* window = Show(QStringLiteral(R"(AppWindow {
+            width: 300; height: 200
+            AppButton { objectName: "Button"; x: 100; y: 80; text: "Save"; look: "%1" }
+        })")
+                                        .arg(look)
+                                        .toUtf8());
+        QVERIFY(window);
+        QQuickItem* button = Find(window, "Button");
+        QVERIFY(button);
+        // Just outside the button's left edge, level with its middle.
+        const QRect edge = SceneRect(button);
+        const QPoint beside(edge.left() - 2, edge.center().y());
+        const QRgb background = window->color().rgb();
+        QCOMPARE(window->grabWindow().pixel(beside), background);
+
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasActiveFocus());
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const double contrast = Contrast(window->grabWindow().pixel(beside), background);
+        QVERIFY2(contrast >= 3, qPrintable(QString::number(contrast)));
+
+        // A click gives no mark.
+        button->setFocus(false);
+        QTest::mouseClick(window, Qt::LeftButton, {}, edge.center());
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QCOMPARE(window->grabWindow().pixel(beside), background);
+    }
 };
 
 QTEST_MAIN(ControlsTest)

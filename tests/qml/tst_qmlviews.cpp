@@ -92,6 +92,7 @@ private slots:
         QTest::newRow("AppButton") << item("AppButton { text: \"x\"; look: \"danger\" }");
         QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
+        QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");

@@ -153,13 +153,21 @@ AppWindow {
                             id: navItem
 
                             required property NavigationItem modelData
+                            required property int index
                             readonly property bool selected: root.vm.SelectedNavigationItem === modelData
 
                             width: ListView.view.width
                             padding: 12
                             hoverEnabled: true
-                            focusPolicy: Qt.NoFocus
+                            focusPolicy: Qt.TabFocus
                             onClicked: root.vm.SelectedNavigationItem = modelData
+                            // Tabbing to an item scrolled out of a short sidebar brings it into view.
+                            onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+
+                            FocusRing {
+                                control: navItem
+                                anchors.margins: 0
+                            }
 
                             background: Rectangle {
                                 radius: 12
