@@ -32,6 +32,10 @@ QQuickItem* Find(QQuickWindow* window, const char* name) {
     return FindIn(window->contentItem(), QLatin1String(name));
 }
 
+QRectF SceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 // Clicks the middle of a control as the user would, once it is laid out. The click counts as
 // a click of its own, not as the second half of a double click.
 void Click(QQuickWindow* window, QQuickItem* item) {
@@ -116,6 +120,14 @@ private slots:
         QVERIFY(!Find(window, "SidebarTitle")->isVisible());
         QVERIFY(!Find(window, "ThemeButton")->isVisible());
         QVERIFY(!Find(window, "LanguageLabel")->isVisible());
+        // The strip's items, and so the selection behind a glyph, sit in its middle, clear of
+        // the divider on its right edge.
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        for (const char* name : {"NavigationList", "LanguageButton", "MenuButton"}) {
+            const QRectF item = SceneRect(Find(window, name));
+            QCOMPARE(item.center().x(), 34.0);
+            QCOMPARE(item.width(), 44.0);
+        }
 
         Click(window, Find(window, "MenuButton"));
         QCOMPARE(Find(window, "Sidebar")->width(), 290.0);

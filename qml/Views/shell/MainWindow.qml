@@ -86,7 +86,9 @@ AppWindow {
                             look: "transparent"
                             Layout.preferredWidth: 44
                             Layout.preferredHeight: 44
-                            Layout.rightMargin: 8
+                            // Only beside the title: collapsed, the margin would widen the strip's
+                            // column past its 44 and push the glyphs off the centre of the list.
+                            Layout.rightMargin: root.vm.IsSidebarExpanded ? 8 : 0
                             padding: 0
                             background: Rectangle {
                                 radius: 8
