@@ -135,6 +135,35 @@ private slots:
         QVERIFY(Find(window, "LanguageLabel")->isVisible());
     }
 
+    // A short window still shows that the navigation goes on below.
+    void sidebarScrollsWhenTheWindowIsShort_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("tall enough") << QSize(1100, 700) << false;
+        QTest::newRow("640 by 480") << QSize(640, 480) << true;
+    }
+    void sidebarScrollsWhenTheWindowIsShort() {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrollBar);
+        StartProgram();
+        _app->MainVM().SetupWizard()->Finish();
+        QQuickWindow* window = _window->Window();
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QQuickItem* bar = nullptr;
+        for (QQuickItem* child : Find(window, "Sidebar")->childItems())
+            if (child->inherits("QQuickScrollBar"))
+                bar = child;
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->isVisible(), scrollBar);
+        if (scrollBar) {
+            // Between the items and the divider.
+            QVERIFY(SceneRect(bar).left() >= SceneRect(Find(window, "NavigationList")).right());
+            QVERIFY(SceneRect(bar).right() < Find(window, "Sidebar")->width() - 1);
+        }
+    }
+
     void toastShowsNoticesOfTheMessageService() {
         StartProgram();
         QQuickItem* toast = Find(_window->Window(), "MessageBorder");

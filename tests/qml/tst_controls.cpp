@@ -52,6 +52,21 @@ QRect SceneRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
 }
 
+QList<QQuickItem*> ItemsInheriting(QQuickItem* root, const char* className) {
+    QList<QQuickItem*> found;
+    if (root->inherits(className))
+        found << root;
+    for (QQuickItem* child : root->childItems())
+        found << ItemsInheriting(child, className);
+    return found;
+}
+
+int VisibleScrollBars(QQuickWindow* window) {
+    const QList<QQuickItem*> bars = ItemsInheriting(window->contentItem(), "QQuickScrollBar");
+    return int(
+        std::count_if(bars.begin(), bars.end(), [](QQuickItem* bar) { return bar->isVisible(); }));
+}
+
 } // namespace
 
 // The shared controls as they look on screen: what a user reads, where a keyboard user is, and
@@ -203,6 +218,49 @@ private slots:
                 blended += l > inside + 0.05 && l < 0.95 ? 1 : 0;
             }
         QVERIFY2(blended >= size, qPrintable(QString::number(blended)));
+    }
+
+    // A page shows a scroll bar exactly when something in it does not fit.
+    void pageShowsScrollBarWhereContentOverflows_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("bars");
+        const QByteArray list = "ListView { anchors.fill: parent; model: %1; "
+                                "delegate: Rectangle { width: 100; height: 40 } }";
+        QTest::newRow("list that fits") << QByteArray(list).replace("%1", "3") << 0;
+        QTest::newRow("long list") << QByteArray(list).replace("%1", "100") << 1;
+        QTest::newRow("long list inside a layout") << QByteArray(R"(ColumnLayout {
+            anchors.fill: parent
+            Label { text: "above" }
+            ListView { Layout.fillWidth: true; Layout.fillHeight: true; model: 100
+                       delegate: Rectangle { width: 100; height: 40 } }
+            Label { text: "below" }
+        })") << 1;
+        QTest::newRow("content that fits") << QByteArray(R"(ColumnLayout {
+            anchors.left: parent.left; anchors.right: parent.right
+            Rectangle { implicitHeight: 100; Layout.fillWidth: true }
+        })") << 0;
+        QTest::newRow("content taller than the page") << QByteArray(R"(ColumnLayout {
+            anchors.fill: parent
+            Rectangle { implicitHeight: 1000; Layout.fillWidth: true }
+        })") << 1;
+    }
+    void pageShowsScrollBarWhereContentOverflows() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, bars);
+        QQuickWindow* window = Show("AppWindow { width: 600; height: 400\n"
+                                    "PageFrame { objectName: \"Page\"; x: 32; y: 32; "
+                                    "width: 536; height: 336; titleKey: \"Lang.Nav.Logs\"\n" +
+                                    content + "\n} }");
+        QVERIFY(window);
+        QCOMPARE(VisibleScrollBars(window), bars);
+
+        // A bar stands beside the page, not over it.
+        QQuickItem* frame = Find(window, "Page");
+        QVERIFY(frame);
+        const QRect page = SceneRect(frame);
+        for (QQuickItem* bar : ItemsInheriting(window->contentItem(), "QQuickScrollBar"))
+            if (bar->isVisible())
+                QVERIFY(SceneRect(bar).left() >= page.right());
     }
 
     // Tab shows where the keyboard is, in both themes and whatever the button looks like.

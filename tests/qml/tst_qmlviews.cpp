@@ -90,6 +90,7 @@ private slots:
             return QByteArray("Window { width: 1100; height: 700; ") + body + " }";
         };
         QTest::newRow("AppButton") << item("AppButton { text: \"x\"; look: \"danger\" }");
+        QTest::newRow("AppScrollBar") << item("AppScrollBar {}");
         QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
         QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");

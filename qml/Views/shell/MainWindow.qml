@@ -68,6 +68,7 @@ AppWindow {
                 }
 
                 ColumnLayout {
+                    id: paneColumn
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
@@ -150,6 +151,14 @@ AppWindow {
                         spacing: 8
                         model: root.vm.NavigationItems
                         boundsBehavior: Flickable.StopAtBounds
+
+                        // In the pane's right margin, between the items and the divider.
+                        ScrollBar.vertical: AppScrollBar {
+                            parent: pane
+                            x: paneColumn.x + paneColumn.width
+                            y: paneColumn.y + navigation.y
+                            height: navigation.height
+                        }
 
                         delegate: ItemDelegate {
                             id: navItem
