@@ -69,6 +69,22 @@ class MainWindowTest : public QObject {
         QVERIFY(opened.wait());
     }
 
+    // The program past its wizard with the language dialog opened from the sidebar, on screen.
+    QQuickWindow* OpenLanguageDialog() {
+        StartProgram();
+        _app->MainVM().SetupWizard()->Finish();
+        QQuickWindow* main = _window->Window();
+        const QWindowList before = QGuiApplication::topLevelWindows();
+        Click(main, Find(main, "LanguageButton"));
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            auto* dialog = qobject_cast<QQuickWindow*>(window);
+            if (!before.contains(window) && dialog != nullptr &&
+                QTest::qWaitForWindowExposed(dialog))
+                return dialog;
+        }
+        return nullptr;
+    }
+
 private slots:
     void init() {
         _home = std::make_unique<TempDataHome>();
@@ -219,18 +235,8 @@ private slots:
         QFETCH(QString, pick);
         QFETCH(bool, save);
         QFETCH(QString, stored);
-        StartProgram();
-        _app->MainVM().SetupWizard()->Finish();
-        QQuickWindow* main = _window->Window();
-        const QWindowList before = QGuiApplication::topLevelWindows();
-
-        Click(main, Find(main, "LanguageButton"));
-        QQuickWindow* dialog = nullptr;
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (!before.contains(window))
-                dialog = qobject_cast<QQuickWindow*>(window);
+        QQuickWindow* dialog = OpenLanguageDialog();
         QVERIFY(dialog != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(dialog->size(), QSize(400, 250));
         QVERIFY(dialog->flags().testFlag(Qt::FramelessWindowHint));
         auto* selection = dialog->property("vm").value<LanguageSelectionViewModel*>();
@@ -245,6 +251,36 @@ private slots:
         QTRY_VERIFY(open.isNull() || !open->isVisible());
         QCOMPARE(_app->Settings().GetValueAsync(QStringLiteral("Language")), stored);
         QCOMPARE(_app->MainVM().CurrentLanguage(), stored);
+    }
+
+    // The open list shows every language, below the drop-down and above the buttons; the window
+    // grows for it and goes back to its size when the list closes.
+    void languageDialogListShowsEveryLanguage() {
+        QQuickWindow* dialog = OpenLanguageDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->size(), QSize(400, 250));
+
+        QQuickItem* box = Find(dialog, "LanguageList");
+        Click(dialog, box);
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(dialog->height() > 250);
+        QVERIFY(QQuickTest::qWaitForPolish(dialog));
+        QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
+
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(list->property("count").toInt(), 8);
+        // Nothing to scroll: the list is as tall as its rows.
+        QVERIFY(list->height() >= list->property("contentHeight").toReal());
+        const QRectF shown = SceneRect(list);
+        QVERIFY(shown.top() >= SceneRect(box).bottom());
+        QVERIFY(shown.bottom() <= SceneRect(Find(dialog, "SaveButton")).top());
+        QVERIFY(shown.bottom() <= dialog->height());
+
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_COMPARE(dialog->size(), QSize(400, 250));
+        QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
+        dialog->close();
     }
 
     void messageWindowTellsWhenItHasClosed() {
