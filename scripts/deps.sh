@@ -13,7 +13,7 @@ packages=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qttest
   libsqlite3-dev libssl-dev libcrypt-dev libzxing-dev
   libbenchmark-dev
-  qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-inter
+  qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-inter
   zbar-tools qrencode sqlite3
 )
 
