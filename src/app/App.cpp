@@ -22,7 +22,7 @@ App::App(QObject* parent)
       _mainViewModel(std::make_unique<MainViewModel>(
           *_accountService, _accountRepository, _categoryRepository, _operationLogRepository,
           _settingsRepository, _serviceProviderRepository, *_otpService, *_securityService,
-          *_storageService, *_ntpTimeProvider, *_clipboardClearService, *_messageService)) {}
+          *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {
     const QString base = DatabaseContext::LocalApplicationDataFolder();
@@ -53,10 +53,12 @@ void App::InitializeAsync() {
         probe = DetectFirstRun();
         _storageService->InitializeAsync();
         // The backup page read its counts before the tables existed on a first run.
-        StartUnobserved([this] { _mainViewModel->BackupVM()->LoadDataAsync(); });
+        StartUnobserved("Loading the backup page",
+                        [this] { _mainViewModel->BackupVM()->LoadDataAsync(); });
         _settingsRepository.PreloadAsync();
         _timeService->InitializeAsync();
-        StartUnobserved([this] { _serviceProviderRepository.InitializeBuiltInProvidersAsync(); });
+        StartUnobserved("Adding the built-in service providers",
+                        [this] { _serviceProviderRepository.InitializeBuiltInProvidersAsync(); });
         needsSetup = probe.IsFirstRun || NeedsSetupAsync(_settingsRepository);
     });
     if (!prepared)

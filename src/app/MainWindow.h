@@ -2,9 +2,11 @@
 
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
+#include "viewmodels/IDialogHost.h"
 #include "viewmodels/shell/MainViewModel.h"
 #include "viewmodels/shell/ToastController.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -19,7 +21,7 @@ class QQmlEngine;
 
 // The program's main window: the C++ side of Views/shell/MainWindow.qml. It shows the main view
 // model's pages, the toast and the dialogs the pages ask for, and tells when it is on screen.
-class MainWindow : public QObject {
+class MainWindow : public QObject, public IDialogHost {
     Q_OBJECT
 
 public:
@@ -55,6 +57,20 @@ public:
     // the dialog was closed.
     QQuickWindow* ShowConfirmAsync(const QString& title, const QString& message,
                                    std::function<void(bool)> answered);
+    // The pages' dialogs and pickers, over this window.
+    bool ShowDialog(const QString& view, QObject* model,
+                    std::function<void(const QVariant& result)> closed) override;
+    void ShowMessage(const QString& title, const QString& message,
+                     std::function<void()> closed = nullptr) override;
+    void ShowConfirm(const QString& title, const QString& message,
+                     std::function<void(bool confirmed)> answered) override;
+    void PickOpenFiles(const QString& title, const QList<FileTypeFilter>& filters, bool multiple,
+                       std::function<void(const QStringList&)> done) override;
+    void PickSaveFile(const QString& title, const QString& suggestedName,
+                      const FileTypeFilter& type,
+                      std::function<void(const QString&)> done) override;
+    void PickFolder(const QString& title, std::function<void(const QString&)> done) override;
+
     // Start-up could not finish: the window gives way to a message naming the cause, and
     // StartupFailureClosed follows when the user has read it.
     QQuickWindow* ShowStartupFailure(const QString& cause);
@@ -64,11 +80,18 @@ signals:
     void Opened();
     void StartupFailureClosed();
 
+private slots:
+    // A picker closed: its callback gets the chosen paths.
+    void OnPickerFinished(const QVariant& urls);
+
 private:
     // Creates the dialog at `path` under Views ("shell/ConfirmDialog") over the window; `closed`
     // gets the dialog's `result` property once the dialog has closed, however that happened.
     QQuickWindow* ShowDialog(const QString& path, const QVariantMap& properties,
                              std::function<void(const QVariant& result)> closed);
+    // Opens the picker of `mode` (see Views/shell/FilePicker.qml); `done` gets its local paths.
+    void Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
+              const QString& suggestedName, std::function<void(const QStringList&)> done);
 
     QQmlEngine& _engine;
     QQmlComponent _layout;
@@ -76,4 +99,5 @@ private:
     IClipboardClearService* _clipboardClearService = nullptr;
     MainViewModel* _mainViewModel = nullptr;
     QPointer<QQuickWindow> _window;
+    QHash<QObject*, std::function<void(const QStringList&)>> _pickerCallbacks;
 };

@@ -3,11 +3,13 @@
 #include "app/MainWindow.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -297,6 +299,70 @@ private slots:
         QVERIFY(!closed);
         Click(window, Find(window, "CloseButton"));
         QTRY_VERIFY(closed);
+    }
+
+    // A page's dialog gets its model as `vm`, owns it, and reports its result once.
+    void pageDialogGetsItsModelAndReportsItsResult() {
+        StartProgram();
+        QPointer<QObject> model = new QObject;
+        QList<QVariant> results;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("NoSuchDialog.qml"));
+        QVERIFY(!_window->ShowDialog(QStringLiteral("shell/NoSuchDialog"), model,
+                                     [&](const QVariant& result) { results << result; }));
+        // A dialog that cannot be made takes its model along and reports nothing.
+        QVERIFY(model.isNull());
+        QVERIFY(results.isEmpty());
+
+        QPointer<QObject> question =
+            new ConfirmDialogViewModel(QStringLiteral("Delete"), QStringLiteral("Really?"));
+        QVERIFY(_window->ShowDialog(QStringLiteral("shell/ConfirmDialog"), question,
+                                    [&](const QVariant& result) { results << result; }));
+        auto* dialog = qobject_cast<QQuickWindow*>(question->parent());
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        Click(dialog, Find(dialog, "ConfirmButton"));
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results.at(0).toBool(), true);
+        QTRY_VERIFY(question.isNull());
+    }
+
+    // Each picker opens over the window and reports nothing when the user cancels.
+    void pickersReportNothingWhenCancelled_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << "open";
+        QTest::newRow("save") << "save";
+        QTest::newRow("folder") << "folder";
+    }
+    void pickersReportNothingWhenCancelled() {
+        QFETCH(QString, kind);
+        StartProgram();
+        std::optional<QStringList> chosen;
+        const auto one = [&](const QString& path) { chosen = QStringList{path}; };
+        if (kind == u"open")
+            _window->PickOpenFiles(QStringLiteral("Pictures"),
+                                   {{QStringLiteral("Pictures"), {QStringLiteral("*.png")}}}, true,
+                                   [&](const QStringList& paths) { chosen = paths; });
+        else if (kind == u"save")
+            _window->PickSaveFile(QStringLiteral("Save"), QStringLiteral("backup.tolvanebackup"),
+                                  {QStringLiteral("Backup"), {QStringLiteral("*.tolvanebackup")}},
+                                  one);
+        else
+            _window->PickFolder(QStringLiteral("Folder"), one);
+
+        QObject* picker = nullptr;
+        for (QObject* child : _window->children())
+            if (child->metaObject()->indexOfSignal("finished(QVariant)") >= 0)
+                picker = child;
+        QVERIFY(picker != nullptr);
+        QObject* dialog = nullptr;
+        for (QObject* child : picker->children())
+            if (child->property("visible").toBool())
+                dialog = child;
+        QVERIFY(dialog != nullptr);
+        QVERIFY(!chosen.has_value());
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(chosen.has_value());
+        QVERIFY(chosen->isEmpty() || chosen->first().isEmpty());
     }
 
     void failedStartupReplacesTheWindowWithItsCause() {

@@ -10,7 +10,7 @@ AccountListViewModel::AccountListViewModel(IAccountService& accountService, IOtp
     : ViewModelBase(parent), _accountService(accountService), _otpService(otpService),
       _categoryRepository(categoryRepository) {
     connect(&_categoryRepository, &CategoryRepository::CategoriesChanged, this,
-            [this] { StartUnobserved([this] { LoadCategories(); }); });
+            [this] { StartUnobserved("Reloading the categories", [this] { LoadCategories(); }); });
     _refreshTimer.setInterval(1000);
     connect(&_refreshTimer, &QTimer::timeout, this, &AccountListViewModel::UpdateCodes);
 }

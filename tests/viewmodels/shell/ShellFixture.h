@@ -99,7 +99,7 @@ struct ShellFixture {
 
     std::unique_ptr<MainViewModel> BuildMainViewModel() {
         return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs, Settings,
-                                               Providers, Otp, Security, Storage, Ntp, Clipboard,
+                                               Providers, Otp, Security, Ntp,
                                                Messages);
     }
 };

@@ -188,6 +188,61 @@ private slots:
         QVERIFY(!vm->OperationLogVM()->LoadError().isEmpty());
     }
 
+    // A page added to the table is shown, loaded and relabelled like the built-in ones.
+    void anAddedPageIsLoadedAndRelabelled() {
+        const auto vm = _shell->BuildMainViewModel();
+        ViewModelBase page;
+        int loads = 0;
+        int languageChanges = 0;
+        int themeChanges = 0;
+        NavigationItem* item = vm->AddPage(
+            {QStringLiteral("Lang.Nav.About"), QStringLiteral("built-in"), QStringLiteral("M0 0z"),
+             &page, [&] { ++loads; }, [&] { ++languageChanges; }, [&] { ++themeChanges; }});
+        QCOMPARE(vm->NavigationItems().size(), 9);
+        QCOMPARE(item->Name(), QStringLiteral("built-in"));
+
+        vm->SetSelectedNavigationItem(item);
+        QCOMPARE(vm->CurrentPage(), &page);
+        QCOMPARE(loads, 1);
+
+        vm->SetLanguage(QStringLiteral("en-US"));
+        QCOMPARE(item->Name(), UiText::Get(QStringLiteral("Lang.Nav.About")));
+        QCOMPARE(item->Name(), QStringLiteral("About"));
+        QCOMPARE(languageChanges, 1);
+        vm->ToggleTheme();
+        QCOMPARE(themeChanges, 1);
+        QCOMPARE(loads, 1);
+    }
+
+    // A load the user starts by navigating is logged and shown; a failing reaction to a language
+    // switch is logged and does not stop the pages after it.
+    void failuresAreLoggedAndShown() {
+        const auto vm = _shell->BuildMainViewModel();
+        ViewModelBase failing;
+        ViewModelBase after;
+        int afterLanguageChanges = 0;
+        NavigationItem* item =
+            vm->AddPage({QStringLiteral("Lang.Nav.About"), QString(), QString(), &failing,
+                         [] { throw std::runtime_error("Locked"); },
+                         [] { throw std::runtime_error("no such table"); }, nullptr});
+        vm->AddPage({QStringLiteral("Lang.Nav.About"), QString(), QString(), &after, nullptr,
+                     [&] { ++afterLanguageChanges; }, nullptr});
+        QList<MessageEventArgs> toasts;
+        QObject::connect(&_shell->Messages, &IMessageService::MessageRequested,
+                         [&](const MessageEventArgs& e) { toasts << e; });
+
+        QTest::ignoreMessage(QtWarningMsg, "Loading a page failed: Locked");
+        vm->SetSelectedNavigationItem(item);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.at(0).Message, QStringLiteral("Locked"));
+        QCOMPARE(toasts.at(0).Type, MessageType::Error);
+
+        QTest::ignoreMessage(QtWarningMsg, "Relabelling a page failed: no such table");
+        vm->SetLanguage(QStringLiteral("en-US"));
+        QCOMPARE(afterLanguageChanges, 1);
+        QCOMPARE(toasts.count(), 1);
+    }
+
     void setLanguageRelocalisesInOrder() {
         const auto vm = _shell->BuildMainViewModel();
         ChangeRecorder recorder(*vm);
@@ -212,7 +267,6 @@ private slots:
             "log.Logs",
             "backup.Title",
             "backup.LastBackupTime",
-            "time.NtpServers",
         };
         QCOMPARE(recorder.Changes, expected);
         QCOMPARE(vm->NavigationItems()[1]->Name(), QStringLiteral("All Accounts"));
