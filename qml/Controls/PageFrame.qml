@@ -1,14 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tolvane
 
 // A page: its heading (a dictionary key) above its content, with a scroll bar wherever the
 // content does not fit. Content taller than the page (by its implicit height, which layouts
-// report) scrolls as a whole. A list in the content (a vertical Flickable, not inside another,
-// there when the page is made) scrolls by itself and gets the same scroll bar, unless it
-// brings its own; a list made later by a Loader or Repeater sets `ScrollBar.vertical:
-// AppScrollBar {}` itself. The bars stand just right of the page, in the margin the main
-// window leaves around it, so they cover nothing of the content.
+// report) scrolls as a whole. What scrolls by itself (a list or other vertical Flickable, a
+// ScrollView; not inside another, there when the page is made) keeps to the page's height and
+// gets the same scroll bar in place of the style's, unless a Flickable brings its own; one
+// made later by a Loader or Repeater sets `ScrollBar.vertical: AppScrollBar {}` itself. The
+// bars stand just right of the page, in the margin the main window leaves around it, so they
+// cover nothing of the content.
 Item {
     id: frame
 
@@ -17,15 +19,24 @@ Item {
 
     readonly property real scrollBarX: width + 11
 
-    // Gives each list under `item` the page's kind of scroll bar.
+    function scrollsItself(item) {
+        return item instanceof T.ScrollView
+            || (item instanceof Flickable
+                && !(item instanceof ListView && item.orientation === ListView.Horizontal))
+    }
+
+    // Gives each scrolling area under `item` the page's kind of scroll bar.
     function attachScrollBars(item) {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]
-            if (!(child instanceof Flickable))
+            if (child instanceof T.ScrollView
+                    || (scrollsItself(child) && child.ScrollBar.vertical === null)) {
+                const bar = ownScrollBar.createObject(frame, { "area": child })
+                child.ScrollBar.vertical = bar
+                // A ScrollView takes the bar in and would clip it.
+                bar.parent = frame
+            } else if (!(child instanceof Flickable))
                 attachScrollBars(child)
-            else if (child.ScrollBar.vertical === null
-                     && !(child instanceof ListView && child.orientation === ListView.Horizontal))
-                child.ScrollBar.vertical = listScrollBar.createObject(frame, { "list": child })
         }
     }
 
@@ -67,11 +78,12 @@ Item {
         Item {
             id: body
 
-            // The tallest of the content's natural heights.
+            // The tallest of the content's natural heights, but for what scrolls by itself.
             readonly property real naturalHeight: {
                 let tallest = 0
                 for (let i = 0; i < children.length; ++i)
-                    tallest = Math.max(tallest, children[i].implicitHeight)
+                    if (!frame.scrollsItself(children[i]))
+                        tallest = Math.max(tallest, children[i].implicitHeight)
                 return tallest
             }
 
@@ -81,21 +93,21 @@ Item {
     }
 
     Component {
-        id: listScrollBar
+        id: ownScrollBar
 
         AppScrollBar {
-            required property Flickable list
+            required property Item area
 
             x: frame.scrollBarX
-            // Level with its list; the reads make it follow when the page's layout or its
-            // scrolling moves the list.
+            // Level with its area; the reads make it follow when the page's layout or its
+            // scrolling moves the area.
             y: {
-                list.y
+                area.y
                 scroller.y
                 scroller.contentY
-                return list.mapToItem(frame, 0, 0).y
+                return area.mapToItem(frame, 0, 0).y
             }
-            height: list.height
+            height: area.height
         }
     }
 }

@@ -61,10 +61,12 @@ QList<QQuickItem*> ItemsInheriting(QQuickItem* root, const char* className) {
     return found;
 }
 
-int VisibleScrollBars(QQuickWindow* window) {
-    const QList<QQuickItem*> bars = ItemsInheriting(window->contentItem(), "QQuickScrollBar");
-    return int(
-        std::count_if(bars.begin(), bars.end(), [](QQuickItem* bar) { return bar->isVisible(); }));
+// The scroll bars on show: with a handle shorter than their track.
+QList<QQuickItem*> ShownScrollBars(QQuickWindow* window) {
+    QList<QQuickItem*> bars = ItemsInheriting(window->contentItem(), "QQuickScrollBar");
+    bars.removeIf(
+        [](QQuickItem* bar) { return !bar->isVisible() || bar->property("size").toReal() >= 1; });
+    return bars;
 }
 
 } // namespace
@@ -243,6 +245,11 @@ private slots:
             anchors.fill: parent
             Rectangle { implicitHeight: 1000; Layout.fillWidth: true }
         })") << 1;
+        QTest::newRow("scroll view taller than the page") << QByteArray(R"(ScrollView {
+            anchors.fill: parent
+            clip: true
+            Rectangle { implicitWidth: 100; implicitHeight: 1000 }
+        })") << 1;
     }
     void pageShowsScrollBarWhereContentOverflows() {
         QFETCH(QByteArray, content);
@@ -252,15 +259,17 @@ private slots:
                                     "width: 536; height: 336; titleKey: \"Lang.Nav.Logs\"\n" +
                                     content + "\n} }");
         QVERIFY(window);
-        QCOMPARE(VisibleScrollBars(window), bars);
+        const QList<QQuickItem*> shown = ShownScrollBars(window);
+        QCOMPARE(shown.size(), bars);
 
-        // A bar stands beside the page, not over it.
+        // A bar stands beside the page, not over it, level with what it scrolls.
         QQuickItem* frame = Find(window, "Page");
         QVERIFY(frame);
         const QRect page = SceneRect(frame);
-        for (QQuickItem* bar : ItemsInheriting(window->contentItem(), "QQuickScrollBar"))
-            if (bar->isVisible())
-                QVERIFY(SceneRect(bar).left() >= page.right());
+        for (QQuickItem* bar : shown) {
+            QVERIFY(SceneRect(bar).left() >= page.right());
+            QVERIFY(SceneRect(bar).top() > page.top() && SceneRect(bar).bottom() <= page.bottom());
+        }
     }
 
     // Tab shows where the keyboard is, in both themes and whatever the button looks like.
