@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/IMessageService.h"
+#include "viewmodels/ContinueOn.h"
 
 #include <QFuture>
 #include <QLoggingCategory>
@@ -64,7 +65,7 @@ bool RunUserAction(IMessageService* messages, const char* what, Work&& work) noe
 template <typename T>
 void ReportWhenFailed(QFuture<T> future, QObject* context, IMessageService* messages,
                       const char* what) {
-    future.then(context, [messages, what](QFuture<T> finished) {
+    ContinueOn(context, std::move(future), [messages, what](QFuture<T> finished) {
         RunUserAction(messages, what, [&] { finished.waitForFinished(); });
     });
 }

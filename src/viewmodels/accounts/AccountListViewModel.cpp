@@ -62,7 +62,8 @@ QFuture<void> AccountListViewModel::LoadAsync() {
         return result;
     });
     _reads.append(read);
-    return read.then(this, [this, generation](const AccountRead& result) {
+    return ContinueOn(this, read, [this, generation](const QFuture<AccountRead>& finished) {
+        const AccountRead result = finished.result();
         SetPendingLoads(_pendingLoads - 1);
         if (result.Error)
             std::rethrow_exception(result.Error);
