@@ -106,7 +106,7 @@ public:
 
 // Keeps the dialogs the view model opens, as the main window would show them: a dialog whose
 // view model accepts closes with the result true, as its view does.
-class FakeDialogHost : public IDialogHost {
+class PasswordDialogHost : public IDialogHost {
 public:
     struct Shown {
         QString View;

@@ -64,7 +64,7 @@ class SecuritySettingsViewModelTest : public QObject {
     FakeIdleTimeProvider _idle;
     ClipboardClearService _clipboard;
     MessageService _messages;
-    FakeDialogHost _host;
+    PasswordDialogHost _host;
     QWindow _window;
     std::unique_ptr<QSignalSpy> _toasts;
 
@@ -106,11 +106,22 @@ class SecuritySettingsViewModelTest : public QObject {
         return secrets;
     }
 
+    // The master password the next start asks for, as the table holds its hash: "" for none,
+    // Master when its hash matches, "?" for any other.
+    QString MasterPasswordAtNextStart() const {
+        const QString hash = RawSql::Value(
+            _store->context,
+            QStringLiteral("SELECT Value FROM Settings WHERE Key = 'MasterPasswordHash'"));
+        if (hash.trimmed().isEmpty())
+            return QStringLiteral("");
+        return _store->security.VerifyPassword(Master, hash) ? Master : QStringLiteral("?");
+    }
+
     // The secrets as the next start reads them: a session of its own over the same database,
     // unlocked with the master password when one is stored.
     QStringList SecretsAfterRestart() const {
         SettingsRepository settings(_store->context);
-        SecurityService security(settings);
+        SecurityService security(settings, _store->accounts);
         StorageService storage(_store->context, _store->accounts, settings, _store->logs, security);
         if (security.HasMasterPasswordAsync()) {
             if (!security.UnlockAsync(Master))
@@ -125,7 +136,7 @@ class SecuritySettingsViewModelTest : public QObject {
     }
 
     // Waits until a dialog's check and the work after it are done.
-    static bool Settled(const SecuritySettingsViewModel& vm, const FakeDialogHost& host) {
+    static bool Settled(const SecuritySettingsViewModel& vm, const PasswordDialogHost& host) {
         return QTest::qWaitFor(
             [&] {
                 const auto* dialog = host.Open<PasswordDialogViewModel>();
@@ -440,11 +451,13 @@ private slots:
         QCOMPARE(idleLock ? vm->IdleAutoLockEnabled() : vm->AppLockEnabled(), switchAfter);
         QCOMPARE(Stored(key), storedAfter);
         QCOMPARE(_store->security.HasMasterPasswordAsync(), masterPasswordAfter);
+        QCOMPARE(MasterPasswordAtNextStart(), masterPasswordAfter ? Master : QStringLiteral(""));
         QCOMPARE(vm->HasMasterPassword(), masterPasswordAfter);
         QCOMPARE(idleLock ? vm->IdleAutoLockHint() : vm->AppLockHint(),
                  hint.isEmpty() ? hint : UiText::Get(hint));
         QCOMPARE(ErrorToasts(), fault == Fault::StoringTheSwitch ? 1 : 0);
-        // The secrets sit under the master password while there is one, else under none.
+        // The secrets sit under the master password while there is one, else under none, so the
+        // next start reads them back.
         QCOMPARE(SecretsUnder(masterPasswordAfter ? Master : QStringLiteral("")), PlainSecrets);
         QCOMPARE(SecretsAfterRestart(), PlainSecrets);
         // The auto-lock manager hears of a switch only when its setting was stored.
@@ -586,6 +599,7 @@ private slots:
         // No lock is switched, nothing is moved: the store moves the secrets when it next reads.
         QVERIFY(!vm->AppLockEnabled());
         QCOMPARE(SecretsUnder(QStringLiteral("")), PlainSecrets);
+        QCOMPARE(MasterPasswordAtNextStart(), Master);
         QCOMPARE(SecretsAfterRestart(), PlainSecrets);
 
         // With a master password the command only clears the hint.
@@ -652,6 +666,7 @@ private slots:
         QCOMPARE(vm->HasMasterPassword(), !removed);
         QCOMPARE(_store->security.HasMasterPasswordAsync(), !removed);
         QCOMPARE(vm->MasterPasswordHint(), hint.isEmpty() ? hint : Text(qPrintable(hint)));
+        QCOMPARE(MasterPasswordAtNextStart(), removed ? QStringLiteral("") : Master);
         QCOMPARE(SecretsUnder(removed ? QStringLiteral("") : Master), PlainSecrets);
         QCOMPARE(SecretsAfterRestart(), PlainSecrets);
     }
