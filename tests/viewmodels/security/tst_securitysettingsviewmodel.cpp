@@ -41,6 +41,9 @@ enum class Fault {
     Rotation,
     RotationAfterStoring,
     SetMasterPassword,
+    // The new password is longer than the security service takes, so setting it fails after
+    // the secrets have moved to it.
+    TooLong,
     ClearMasterPassword,
     StoringTheSwitch,
 };
@@ -322,6 +325,9 @@ private slots:
         QTest::newRow("first on, setting the master password fails")
             << LockPath::FirstOn << false << Fault::SetMasterPassword << false << none << false
             << setFailed << "Setting the master password failed: Injected failure";
+        QTest::newRow("first on, the password is too long")
+            << LockPath::FirstOn << false << Fault::TooLong << false << none << false << setFailed
+            << "Setting the master password failed: The master password is too long";
         QTest::newRow("first on, storing the switch fails")
             << LockPath::FirstOn << false << Fault::StoringTheSwitch << true << none << true << ""
             << settingFails;
@@ -413,6 +419,7 @@ private slots:
             break;
         case Fault::None:
         case Fault::Cancel:
+        case Fault::TooLong:
             break;
         }
         if (!warning.isEmpty())
@@ -435,7 +442,10 @@ private slots:
             QCOMPARE(dialog->ErrorMessage(), Text("Lang.Security.PasswordIncorrect"));
             _host.Cancel();
         } else if (path == LockPath::FirstOn) {
-            _host.Open<SetPasswordDialogViewModel>()->Confirm(Master, Master);
+            // 73 bytes in UTF-8: one over what the password hash takes.
+            const QString password =
+                fault == Fault::TooLong ? Master + QString(31, QChar(0x00E9)) : Master;
+            _host.Open<SetPasswordDialogViewModel>()->Confirm(password, password);
         } else {
             auto* dialog = _host.Open<PasswordDialogViewModel>();
             QCOMPARE(dialog->Title(), Text("Lang.Security.ConfirmPasswordTitle"));
