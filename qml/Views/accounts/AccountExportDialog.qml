@@ -287,12 +287,16 @@ AppWindow {
                                     Layout.fillWidth: true
                                     spacing: 4
                                     Label {
+                                        Layout.fillWidth: true
+                                        elide: Text.ElideRight
                                         text: modelData.DisplayName
                                         textFormat: Text.PlainText
                                         font.weight: Font.Medium
                                         color: Theme.semiColorText0
                                     }
                                     Label {
+                                        Layout.fillWidth: true
+                                        elide: Text.ElideRight
                                         text: modelData.DisplayIssuer
                                         textFormat: Text.PlainText
                                         font.pixelSize: 12
