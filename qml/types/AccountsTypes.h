@@ -1,10 +1,15 @@
 #pragma once
 
 #include "viewmodels/accounts/AccountCardListModel.h"
+#include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
 #include "viewmodels/accounts/AccountPageActions.h"
+#include "viewmodels/accounts/AddAccountViewModel.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
+#include "viewmodels/accounts/ExportAccountDialogModel.h"
+#include "viewmodels/accounts/ExportAccountViewModel.h"
+#include "viewmodels/accounts/MoveToCategoryViewModel.h"
 
 #include <QQmlEngine>
 
@@ -44,4 +49,46 @@ struct AccountPageActionsForeign {
     QML_FOREIGN(AccountPageActions)
     QML_NAMED_ELEMENT(AccountPageActions)
     QML_UNCREATABLE("Created by the shell")
+};
+
+struct AddAccountViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AddAccountViewModel)
+    QML_NAMED_ELEMENT(AddAccountViewModel)
+    QML_UNCREATABLE("Created by the account page")
+};
+
+struct AccountDetailDialogViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AccountDetailDialogViewModel)
+    QML_NAMED_ELEMENT(AccountDetailDialogViewModel)
+    QML_UNCREATABLE("Created by the account page")
+};
+
+struct MoveToCategoryViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(MoveToCategoryViewModel)
+    QML_NAMED_ELEMENT(MoveToCategoryViewModel)
+    QML_UNCREATABLE("Created by the account page")
+};
+
+struct ExportAccountDialogModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ExportAccountDialogModel)
+    QML_NAMED_ELEMENT(ExportAccountDialogModel)
+    QML_UNCREATABLE("Created by the account page")
+};
+
+struct ExportAccountViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ExportAccountViewModel)
+    QML_NAMED_ELEMENT(ExportAccountViewModel)
+    QML_UNCREATABLE("Created by the account page")
+};
+
+struct ExportAccountItemForeign {
+    Q_GADGET
+    QML_FOREIGN(ExportAccountItem)
+    QML_NAMED_ELEMENT(ExportAccountItem)
+    QML_UNCREATABLE("Created by the account page")
 };

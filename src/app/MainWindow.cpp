@@ -219,15 +219,14 @@ void MainWindow::PickFolder(const QString& title, std::function<void(const QStri
 void MainWindow::Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
                       const QString& suggestedName, std::function<void(const QStringList&)> done) {
     QQmlComponent component(&_engine, QUrl(ViewsPath + QStringLiteral("shell/FilePicker.qml")));
-    QObject* picker =
-        component.isError()
-            ? nullptr
-            : component.createWithInitialProperties(
-                  {{QStringLiteral("mode"), mode},
-                   {QStringLiteral("title"), title},
-                   {QStringLiteral("nameFilters"), nameFilters},
-                   {QStringLiteral("suggestedName"), suggestedName},
-                   {QStringLiteral("hostWindow"), QVariant::fromValue(_window.data())}});
+    QObject* picker = component.isError()
+                          ? nullptr
+                          : component.createWithInitialProperties(
+                                {{QStringLiteral("mode"), mode},
+                                 {QStringLiteral("title"), title},
+                                 {QStringLiteral("nameFilters"), nameFilters},
+                                 {QStringLiteral("suggestedName"), suggestedName},
+                                 {QStringLiteral("hostWindow"), QVariant::fromValue(TopWindow())}});
     if (picker == nullptr) {
         qWarning() << component.errors();
         StartUnobserved("Handling a closed picker", [&] { done({}); });
@@ -266,6 +265,14 @@ QQuickWindow* MainWindow::ShowStartupFailure(const QString& cause) {
     return window;
 }
 
+QQuickWindow* MainWindow::TopWindow() const {
+    // A picker or message asked for by an open dialog belongs over that dialog: under it, the
+    // dialog's modality would keep the user from reaching it.
+    if (auto* modal = qobject_cast<QQuickWindow*>(QGuiApplication::modalWindow()))
+        return modal;
+    return _window;
+}
+
 QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& properties,
                                      std::function<void(const QVariant& result)> closed) {
     QQmlComponent component(&_engine, QUrl(ViewsPath + path + QStringLiteral(".qml")));
@@ -281,9 +288,10 @@ QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& pro
         delete object;
         return nullptr;
     }
-    const bool owned = _window != nullptr && _window->isVisible();
+    QQuickWindow* owner = TopWindow();
+    const bool owned = owner != nullptr && owner->isVisible();
     if (owned)
-        dialog->setTransientParent(_window);
+        dialog->setTransientParent(owner);
     connect(dialog, &QWindow::visibleChanged, this,
             [dialog, closed = std::move(closed)](bool visible) {
                 if (visible)
@@ -295,7 +303,7 @@ QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& pro
                 StartUnobserved("Handling a closed dialog", [&] { closed(result); });
             });
     if (owned)
-        CentreOn(*dialog, _window->geometry());
+        CentreOn(*dialog, owner->geometry());
     else if (const QScreen* screen = dialog->screen())
         CentreOn(*dialog, screen->availableGeometry());
     dialog->show();

@@ -90,6 +90,8 @@ private slots:
     void OnPickerFinished(const QVariant& urls);
 
 private:
+    // The open modal dialog on top, else the main window: what new dialogs and pickers go over.
+    QQuickWindow* TopWindow() const;
     // Creates the dialog at `path` under Views ("shell/ConfirmDialog") over the window; `closed`
     // gets the dialog's `result` property once the dialog has closed, however that happened.
     QQuickWindow* ShowDialog(const QString& path, const QVariantMap& properties,

@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 440;
+constexpr int kKeyCount = 441;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -86,7 +86,7 @@ const KeyGroup kKeyGroups[] = {
      "AccountName Digits Issuer Period RawText Select SourceFile Status Type"},
     {"Lang.QrImport.Detail.",
      "AlreadyExists DuplicateInImport EmptyQrText GoogleMigration InvalidDigits InvalidPeriod "
-     "InvalidUri MissingAccountName MissingSecret NotOtpAuth UnsupportedOtpType"},
+     "InvalidSecret InvalidUri MissingAccountName MissingSecret NotOtpAuth UnsupportedOtpType"},
     {"Lang.QrImport.FileType.", "Images"},
     {"Lang.QrImport.Status.", "Duplicate Invalid NoQrFound Ready"},
     {"Lang.Security.",
@@ -131,7 +131,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"Greeting", 3},
                                                    {"Logs", 55},
                                                    {"Nav", 9},
-                                                   {"QrImport", 29},
+                                                   {"QrImport", 30},
                                                    {"Security", 48},
                                                    {"ServiceProvider", 27},
                                                    {"Settings", 6},

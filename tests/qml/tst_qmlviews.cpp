@@ -1,8 +1,12 @@
 #include "RegisterUiTypes.h"
 #include "services/AppLockCoordinator.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
+#include "viewmodels/accounts/AddAccountViewModel.h"
+#include "viewmodels/accounts/ExportAccountDialogModel.h"
+#include "viewmodels/accounts/MoveToCategoryViewModel.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
@@ -116,6 +120,23 @@ private slots:
         context->setContextProperty("mergeCategoriesVm",
                                     new MergeCategoriesDialogViewModel({card}, _engine.get()));
         context->setContextProperty("pageActions", _accountActions.get());
+        const AccountPtr dave = FakeAccountService::Make("dave", "GitHub");
+        const auto workCategory = std::make_shared<Category>();
+        workCategory->SetName("Work");
+        auto* editVm = new AddAccountViewModel(_engine.get());
+        editVm->InitCategories({workCategory});
+        editVm->InitServiceProviders(_shell->Providers.GetAllAsync());
+        editVm->Load(*dave);
+        context->setContextProperty("editAccountVm", editVm);
+        context->setContextProperty("accountDetailVm",
+                                    new AccountDetailDialogViewModel(dave, _engine.get()));
+        auto* moveVm = new MoveToCategoryViewModel(_engine.get());
+        moveVm->InitCategories({workCategory});
+        context->setContextProperty("moveToCategoryVm", moveVm);
+        context->setContextProperty(
+            "exportAccountVm",
+            new ExportAccountDialogModel({dave, FakeAccountService::Make("erin", "")}, *_dialogs,
+                                         _engine.get()));
         context->setContextProperty(
             "cardVm", new AccountItemViewModel(FakeAccountService::Make("carol", "GitHub"),
                                                _vm->AccountListVM()));
@@ -193,6 +214,13 @@ private slots:
             << QByteArray("CategorySettingsDialog { vm: categorySettingsVm }");
         QTest::newRow("MergeCategoriesDialog")
             << QByteArray("MergeCategoriesDialog { vm: mergeCategoriesVm }");
+        QTest::newRow("EditAccountDialog") << QByteArray("EditAccountDialog { vm: editAccountVm }");
+        QTest::newRow("AccountDetailsDialog")
+            << QByteArray("AccountDetailsDialog { vm: accountDetailVm }");
+        QTest::newRow("MoveToCategoryDialog")
+            << QByteArray("MoveToCategoryDialog { vm: moveToCategoryVm }");
+        QTest::newRow("AccountExportDialog")
+            << QByteArray("AccountExportDialog { vm: exportAccountVm }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow") << QByteArray(

@@ -6,9 +6,9 @@
 
 #include <QObject>
 
-// What the account page hands one of its dialogs (add, edit, details, move, export) while that
-// dialog has no form model of its own: the categories and providers it offers, the accounts it
-// works on or checks against, and the tab it opens on. Each dialog's form model takes its place.
+// What the account page hands its add dialog while that dialog has no form model of its own: the
+// categories and providers it offers, the accounts it checks against, and the tab it opens on.
+// The add dialog's form model takes its place.
 class AccountDialogRequest : public QObject {
     Q_OBJECT
 

@@ -6,8 +6,12 @@
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
+#include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountDialogRequest.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
+#include "viewmodels/accounts/AddAccountViewModel.h"
+#include "viewmodels/accounts/ExportAccountDialogModel.h"
+#include "viewmodels/accounts/MoveToCategoryViewModel.h"
 
 #include <QPointer>
 
@@ -231,7 +235,10 @@ void AccountPageActions::ShowAddAccountDialog(int tabIndex,
 
 void AccountPageActions::ShowEditAccountDialog(const AccountPtr& account,
                                                std::function<void(const AccountPtr&)> edited) {
-    auto* model = NewRequest(CopyOfCategories(), GetAllProviders(), {account});
+    auto* model = new AddAccountViewModel;
+    model->InitCategories(CopyOfCategories());
+    model->InitServiceProviders(GetAllProviders());
+    model->Load(*account);
     Open(_dialogs, EditAccountView, model,
          [this, edited = std::move(edited)](const QVariant& result) {
              const auto changed = result.value<AccountPtr>();
@@ -241,7 +248,8 @@ void AccountPageActions::ShowEditAccountDialog(const AccountPtr& account,
 }
 
 void AccountPageActions::ShowMoveToCategoryDialog(std::function<void(const CategoryPtr&)> chosen) {
-    auto* model = NewRequest(CopyOfCategories(), {}, {});
+    auto* model = new MoveToCategoryViewModel;
+    model->InitCategories(CopyOfCategories());
     Open(_dialogs, MoveToCategoryView, model, [chosen = std::move(chosen)](const QVariant& result) {
         const auto category = result.value<CategoryPtr>();
         if (category)
@@ -250,11 +258,13 @@ void AccountPageActions::ShowMoveToCategoryDialog(std::function<void(const Categ
 }
 
 void AccountPageActions::ShowAccountDetailsDialog(const AccountPtr& account) {
-    Open(_dialogs, AccountDetailsView, NewRequest({}, {}, {account}), [](const QVariant&) {});
+    Open(_dialogs, AccountDetailsView, new AccountDetailDialogViewModel(account),
+         [](const QVariant&) {});
 }
 
 void AccountPageActions::ShowAccountExportDialog(const AccountList& accounts) {
-    Open(_dialogs, AccountExportView, NewRequest({}, {}, accounts), [](const QVariant&) {});
+    Open(_dialogs, AccountExportView, new ExportAccountDialogModel(accounts, _dialogs),
+         [](const QVariant&) {});
 }
 
 AccountDialogRequest* AccountPageActions::NewRequest(CategoryList categories,

@@ -94,7 +94,7 @@ private:
     void ShowAccountDetailsDialog(const AccountPtr& account);
     void ShowAccountExportDialog(const AccountList& accounts);
 
-    // The model of a dialog that has no form model of its own yet; the caller hands it on.
+    // The add dialog's model until it has a form model of its own; the caller hands it on.
     static AccountDialogRequest* NewRequest(CategoryList categories, ServiceProviderList providers,
                                             AccountList accounts);
     // The dialogs' lists, gathered when a dialog opens.

@@ -28,6 +28,11 @@ public:
     std::vector<Dialog> Dialogs;
     std::vector<Question> Questions;
     QStringList Messages;
+    // The pickers asked for, as "save|title|suggested name|type name|pattern" and
+    // "folder|title"; they answer with these paths (empty: cancelled).
+    QStringList Picks;
+    QString SavePath;
+    QString FolderPath;
     // False: every dialog view fails to load, as one that does not exist yet.
     bool ViewsExist = true;
 
@@ -55,11 +60,18 @@ public:
                        std::function<void(const QStringList&)> done) override {
         done({});
     }
-    void PickSaveFile(const QString&, const QString&, const FileTypeFilter&,
+    void PickSaveFile(const QString& title, const QString& suggestedName,
+                      const FileTypeFilter& type,
                       std::function<void(const QString&)> done) override {
-        done({});
+        Picks.append(
+            QStringList{"save", title, suggestedName, type.Name, type.Patterns.join(' ')}.join(
+                '|'));
+        done(SavePath);
     }
-    void PickFolder(const QString&, std::function<void(const QString&)> done) override { done({}); }
+    void PickFolder(const QString& title, std::function<void(const QString&)> done) override {
+        Picks.append("folder|" + title);
+        done(FolderPath);
+    }
 
 private:
     QObject _windows;

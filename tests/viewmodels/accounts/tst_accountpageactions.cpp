@@ -1,7 +1,11 @@
+#include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountDialogRequest.h"
 #include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
 #include "viewmodels/accounts/AccountsFixture.h"
+#include "viewmodels/accounts/AddAccountViewModel.h"
+#include "viewmodels/accounts/ExportAccountDialogModel.h"
+#include "viewmodels/accounts/MoveToCategoryViewModel.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
@@ -25,11 +29,17 @@ class AccountPageActionsTest : public QObject {
     FakeDialogHost& Host() { return *_hostObject; }
     AccountItemViewModel* Card(const char* name) { return _f->Card(QLatin1String(name)); }
 
-    // The last dialog opened, checked to be `view`, with its request.
-    AccountDialogRequest* Opened(const char* view) {
+    // The last dialog opened, checked to be `view`, with its model.
+    template <typename Model = AccountDialogRequest> Model* Opened(const char* view) {
         if (Host().Dialogs.empty() || Host().Dialogs.back().View != QLatin1String(view))
             return nullptr;
-        return qobject_cast<AccountDialogRequest*>(Host().Dialogs.back().Model);
+        return qobject_cast<Model*>(Host().Dialogs.back().Model);
+    }
+    static QStringList ExportNames(const ExportAccountDialogModel* dialog) {
+        QStringList names;
+        for (const ExportAccountItem* row : dialog->ViewModel()->Accounts())
+            names.append(row->Name());
+        return names;
     }
     void Close(const QVariant& result) { Host().Dialogs.back().Closed(result); }
     void Answer(bool confirmed) { Host().Questions.back().Answered(confirmed); }
@@ -154,14 +164,13 @@ private slots:
 
     void editDialogUpdatesTheCard() {
         _actions->OnEditClick(Card("bob"));
-        AccountDialogRequest* request = Opened("accounts/EditAccountDialog");
-        QVERIFY(request);
-        QCOMPARE(request->Accounts, AccountList{Card("bob")->Account()});
-        QCOMPARE(Names(request->Providers), QStringList{"GitHub"});
+        auto* form = Opened<AddAccountViewModel>("accounts/EditAccountDialog");
+        QVERIFY(form);
+        QCOMPARE(form->Name(), QStringLiteral("bob"));
+        QCOMPARE(form->ServiceProviderNames(), (QStringList{"GitHub", "✎ Custom Provider"}));
 
-        AccountPtr edited = RecordingAccountService::Copy(*Card("bob")->Account());
-        edited->SetName(QStringLiteral("robert"));
-        Close(QVariant::fromValue(edited));
+        form->SetName(QStringLiteral("robert"));
+        Close(form->Save());
         QCOMPARE(_f->Accounts.Writes, QStringList{"update:robert"});
         QVERIFY(Card("robert"));
 
@@ -252,14 +261,16 @@ private slots:
         const CategoryPtr work = _f->AddCategory(QStringLiteral("Work"));
         List().LoadCategoriesAsync();
         _actions->OnMoveToCategoryClick(Card("bob"));
-        AccountDialogRequest* request = Opened("accounts/MoveToCategoryDialog");
-        QVERIFY(request);
-        QCOMPARE(request->Categories.size(), size_t(1));
+        auto* move = Opened<MoveToCategoryViewModel>("accounts/MoveToCategoryDialog");
+        QVERIFY(move);
+        QCOMPARE(move->CategoryNames(), QStringList{"Work"});
         Close(QVariant());
         QCOMPARE(_categoryReloads, 0);
 
         _actions->OnMoveToCategoryClick(Card("bob"));
-        Close(QVariant::fromValue(request->Categories.front()));
+        move = Opened<MoveToCategoryViewModel>("accounts/MoveToCategoryDialog");
+        move->SetSelectedCategoryIndex(0);
+        Close(move->Save());
         QCOMPARE(Card("bob")->Account()->Group(), QStringLiteral("Work"));
         QCOMPARE(_f->Accounts.Writes, QStringList{"update:bob"});
         QCOMPARE(_categoryReloads, 1);
@@ -276,7 +287,7 @@ private slots:
         const CategoryPtr work = _f->AddCategory(QStringLiteral("Work"));
         // Nothing selected: the choice opens anyway, and the category page still reloads.
         _actions->OnBatchMoveToCategoryClick();
-        QVERIFY(Opened("accounts/MoveToCategoryDialog"));
+        QVERIFY(Opened<MoveToCategoryViewModel>("accounts/MoveToCategoryDialog"));
         Close(QVariant::fromValue(work));
         QTRY_COMPARE(_categoryReloads, 1);
         QVERIFY(_f->Accounts.Writes.isEmpty());
@@ -303,11 +314,12 @@ private slots:
 
     void detailsAndExport() {
         _actions->OnDetailsClick(Card("alice"));
-        QCOMPARE(Opened("accounts/AccountDetailsDialog")->Accounts,
-                 AccountList{Card("alice")->Account()});
+        QCOMPARE(Opened<AccountDetailDialogViewModel>("accounts/AccountDetailsDialog")->Account(),
+                 Card("alice")->Account());
         _actions->OnExportAccountClick(Card("bob"));
-        QCOMPARE(Opened("accounts/AccountExportDialog")->Accounts,
-                 AccountList{Card("bob")->Account()});
+        auto* single = Opened<ExportAccountDialogModel>("accounts/AccountExportDialog");
+        QCOMPARE(ExportNames(single), QStringList{"bob"});
+        QVERIFY(single->ViewModel()->IsSingleMode());
 
         // Nothing selected: a message instead of the dialog.
         _actions->OnBatchExportAccountClick();
@@ -318,8 +330,9 @@ private slots:
         Card("bob")->SetIsSelected(true);
         Card("alice")->SetIsSelected(true);
         _actions->OnBatchExportAccountClick();
-        QCOMPARE(Names(Opened("accounts/AccountExportDialog")->Accounts),
-                 (QStringList{"alice", "bob"}));
+        auto* batch = Opened<ExportAccountDialogModel>("accounts/AccountExportDialog");
+        QCOMPARE(ExportNames(batch), (QStringList{"alice", "bob"}));
+        QVERIFY(batch->ViewModel()->IsBatchMode());
         QVERIFY(List().IsSelectionMode());
     }
 

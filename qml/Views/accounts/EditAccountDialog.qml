@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// Edits one account. Save closes with the edited account when the form accepts its fields and
+// otherwise shows why below them; Cancel and the window frame close without a result.
+AppWindow {
+    id: dialog
+
+    required property AddAccountViewModel vm
+    property var result
+
+    component FieldLabel: Label {
+        font.weight: Font.Medium
+        color: Theme.semiColorText0
+    }
+
+    function save() {
+        const saved = vm.Save()
+        if (saved === undefined)
+            return
+        result = saved
+        close()
+    }
+
+    title: (Lang.revision >= 0 ? Lang.get("Lang.Dialog.EditAccount") : "")
+    flags: Qt.Dialog
+    modality: Qt.ApplicationModal
+    width: 420
+    height: content.implicitHeight + 40
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+
+    ColumnLayout {
+        id: content
+        x: 20
+        y: 20
+        width: dialog.width - 40
+        spacing: 12
+
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.AccountName") : "")
+        }
+        TextField {
+            objectName: "NameTextBox"
+            Layout.fillWidth: true
+            text: dialog.vm.Name
+            onTextEdited: dialog.vm.Name = text
+        }
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Issuer") : "")
+        }
+        ComboBox {
+            id: providerBox
+            objectName: "ProviderComboBox"
+            Layout.fillWidth: true
+            model: dialog.vm.ServiceProviderNames
+            currentIndex: dialog.vm.SelectedServiceProviderIndex
+            onActivated: index => dialog.vm.SelectedServiceProviderIndex = index
+            displayText: currentIndex < 0
+                         ? (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.SelectHint") : "")
+                         : currentText
+            delegate: ItemDelegate {
+                required property string modelData
+                required property int index
+                width: providerBox.width
+                highlighted: providerBox.highlightedIndex === index
+                contentItem: Row {
+                    spacing: 8
+                    Image {
+                        readonly property string icon: dialog.vm.ServiceProviderIcons[index] || ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: icon.length > 0
+                        width: 16
+                        height: 16
+                        sourceSize: Qt.size(16, 16)
+                        source: icon
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData
+                        textFormat: Text.PlainText
+                        color: Theme.semiColorText0
+                    }
+                }
+            }
+        }
+        TextField {
+            objectName: "IssuerTextBox"
+            Layout.fillWidth: true
+            visible: dialog.vm.ShowIssuerInput
+            placeholderText: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.CustomIssuerHint") : "")
+            text: dialog.vm.Issuer
+            onTextEdited: dialog.vm.Issuer = text
+        }
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Secret") : "")
+        }
+        TextField {
+            objectName: "SecretTextBox"
+            Layout.fillWidth: true
+            text: dialog.vm.Secret
+            onTextEdited: dialog.vm.Secret = text
+        }
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Type") : "")
+        }
+        ComboBox {
+            objectName: "TypeComboBox"
+            Layout.fillWidth: true
+            model: dialog.vm.OtpTypes
+            currentIndex: dialog.vm.Type
+            onActivated: index => dialog.vm.Type = index
+        }
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Digits") : "")
+        }
+        TextField {
+            objectName: "DigitsTextBox"
+            Layout.fillWidth: true
+            text: dialog.vm.Digits
+            onTextEdited: dialog.vm.Digits = text
+        }
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Period") : "")
+        }
+        TextField {
+            objectName: "PeriodTextBox"
+            Layout.fillWidth: true
+            text: dialog.vm.Period
+            onTextEdited: dialog.vm.Period = text
+        }
+        FieldLabel {
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Category.Label") : "")
+        }
+        ComboBox {
+            objectName: "CategoryComboBox"
+            Layout.fillWidth: true
+            model: dialog.vm.CategoryNames
+            currentIndex: dialog.vm.SelectedCategoryIndex
+            onActivated: index => dialog.vm.SelectedCategoryIndex = index
+        }
+        Label {
+            objectName: "ErrorText"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: dialog.vm.ErrorText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontSizeSmall
+            color: Theme.semiColorDanger
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 20
+            spacing: 10
+
+            AppButton {
+                objectName: "CancelButton"
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Cancel") : "")
+                onClicked: dialog.close()
+            }
+            AppButton {
+                objectName: "SaveButton"
+                look: "solid"
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Save") : "")
+                onClicked: dialog.save()
+            }
+        }
+    }
+}
