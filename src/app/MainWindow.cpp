@@ -66,6 +66,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         _window, &QQuickWindow::frameSwapped, this, [this] { emit Opened(); },
         Qt::SingleShotConnection);
 
+    mainViewModel.OperationLogVM()->SetDialogHost(*this);
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
     StartBeforeStoreOpens("Loading the backup page",
