@@ -239,7 +239,11 @@ AppWindow {
 
                 PageLoader {
                     active: content.page instanceof DashboardViewModel
-                    sourceComponent: DashboardPage { vm: root.vm.DashboardVM }
+                    sourceComponent: DashboardPage {
+                        vm: root.vm.DashboardVM
+                        // The add-account dialog is still to come; until then the account page.
+                        onAddAccountClicked: root.vm.NavigateToAccountList()
+                    }
                 }
                 PageLoader {
                     active: content.page instanceof AccountListViewModel
