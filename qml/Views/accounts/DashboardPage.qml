@@ -225,6 +225,7 @@ Item {
                             color: Theme.semiColorWarning
                         }
                         Label {
+                            objectName: "BackupReminderText"
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignVCenter
                             text: page.vm.BackupWarningText

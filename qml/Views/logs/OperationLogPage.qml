@@ -31,6 +31,18 @@ PageFrame {
 
     titleKey: "Lang.Logs.Title"
 
+    // A button of the toolbar, enabled while its command can run.
+    component CommandButton: AppButton {
+        required property string textKey
+        required property RelayCommand command
+
+        text: (Lang.revision >= 0 ? Lang.get(textKey) : "")
+        enabled: command.IsEnabled
+        // The button's own look hardly changes when disabled.
+        opacity: enabled ? 1 : 0.5
+        onClicked: command.Execute()
+    }
+
     // The grid lines of a cell: its right and bottom edges.
     component CellBorder: Item {
         anchors.fill: parent
@@ -76,24 +88,25 @@ PageFrame {
                     Layout.fillWidth: true
                     spacing: 12
 
-                    Repeater {
-                        model: [
-                            { name: "ExportButton", key: "Lang.Logs.Export", command: page.vm.ExportLogsCommand },
-                            { name: "DeleteSelectedButton", key: "Lang.Logs.DeleteSelected", command: page.vm.DeleteSelectedCommand },
-                            { name: "ClearAllButton", key: "Lang.Logs.ClearAll", command: page.vm.ClearAllLogsCommand },
-                            { name: "CancelSelectionButton", key: "Lang.Logs.CancelSelection", command: page.vm.CancelSelectionCommand }
-                        ]
-
-                        AppButton {
-                            required property var modelData
-
-                            objectName: modelData.name
-                            text: (Lang.revision >= 0 ? Lang.get(modelData.key) : "")
-                            enabled: modelData.command.IsEnabled
-                            // The button's own look hardly changes when disabled.
-                            opacity: enabled ? 1 : 0.5
-                            onClicked: modelData.command.Execute()
-                        }
+                    CommandButton {
+                        objectName: "ExportButton"
+                        textKey: "Lang.Logs.Export"
+                        command: page.vm.ExportLogsCommand
+                    }
+                    CommandButton {
+                        objectName: "DeleteSelectedButton"
+                        textKey: "Lang.Logs.DeleteSelected"
+                        command: page.vm.DeleteSelectedCommand
+                    }
+                    CommandButton {
+                        objectName: "ClearAllButton"
+                        textKey: "Lang.Logs.ClearAll"
+                        command: page.vm.ClearAllLogsCommand
+                    }
+                    CommandButton {
+                        objectName: "CancelSelectionButton"
+                        textKey: "Lang.Logs.CancelSelection"
+                        command: page.vm.CancelSelectionCommand
                     }
                 }
 
@@ -168,7 +181,6 @@ PageFrame {
                         CellBorder {}
 
                         CheckBox {
-                            objectName: "SelectAllBox"
                             anchors.centerIn: parent
                             visible: heading.index === 0
                             checked: page.vm.IsAllSelected
