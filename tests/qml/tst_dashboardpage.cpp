@@ -1,42 +1,19 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
-#include "services/ITimeProvider.h"
 #include "support/RawSql.h"
-#include "viewmodels/INavigation.h"
+#include "viewmodels/accounts/DashboardFakes.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/ShellFixture.h"
 #include "viewmodels/shell/UiApplication.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
 #include <memory>
-
-namespace {
-
-class FixedClock : public ITimeProvider {
-public:
-    DateTime Now;
-    DateTime UtcNow() const override { return Now; }
-};
-
-class FakeNavigation : public INavigation {
-public:
-    QStringList Calls;
-    void NavigateToAccountList() override { Calls << QStringLiteral("accounts"); }
-    void NavigateToBackup() override { Calls << QStringLiteral("backup"); }
-    void NavigateToTimeSettings() override { Calls << QStringLiteral("time"); }
-    void RequestQrImport() override { Calls << QStringLiteral("qr"); }
-};
-
-} // namespace
 
 // The dashboard in an offscreen window: what it shows of its view model, and where its quick
 // actions lead.
@@ -52,21 +29,8 @@ class DashboardPageTest : public QObject {
     FakeNavigation _navigation;
 
     void Show(int width) {
-        _engine->rootContext()->setContextProperty(QStringLiteral("dashboardVm"), _vm.get());
-        QQmlComponent component(_engine.get());
-        component.setData(QStringLiteral("import QtQuick\nimport Tolvane\n"
-                                         "AppWindow { width: %1; height: 700\n"
-                                         "DashboardPage { objectName: \"Page\"; "
-                                         "anchors.fill: parent; anchors.margins: 32; "
-                                         "vm: dashboardVm } }")
-                              .arg(width)
-                              .toUtf8(),
-                          QUrl());
-        _window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(_window, qPrintable(component.errorString()));
-        _window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-        QTest::qWait(50);
+        _window = ShowPage(*_engine, QStringLiteral("DashboardPage"), _vm.get(), width, 700);
+        QVERIFY(_window);
     }
 
     QQuickItem* Find(const char* name) {
@@ -75,9 +39,7 @@ class DashboardPageTest : public QObject {
 
     void Click(QQuickItem* item) {
         QVERIFY(item);
-        const QPoint centre =
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, centre);
+        ClickItem(*_window, *item);
     }
 
 private slots:

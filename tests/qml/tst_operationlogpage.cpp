@@ -1,52 +1,21 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "data/DatabaseContext.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
-#include "viewmodels/IDialogHost.h"
+#include "viewmodels/logs/FakeDialogHost.h"
 #include "viewmodels/logs/OperationLogViewModel.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <ctime>
 #include <memory>
-
-namespace {
-
-// The save picker answers with a path in the test's folder.
-class SavingDialogHost : public IDialogHost {
-public:
-    QString Answer;
-
-    bool ShowDialog(const QString&, QObject* model, std::function<void(const QVariant&)>) override {
-        delete model;
-        return false;
-    }
-    void ShowMessage(const QString&, const QString&, std::function<void()>) override {}
-    void ShowConfirm(const QString&, const QString&, std::function<void(bool)>) override {}
-    void PickOpenFiles(const QString&, const QList<FileTypeFilter>&, bool,
-                       std::function<void(const QStringList&)>) override {}
-    void PickSaveFile(const QString&, const QString&, const FileTypeFilter&,
-                      std::function<void(const QString&)> done) override {
-        done(Answer);
-    }
-    void PickFolder(const QString&, std::function<void(const QString&)>) override {}
-};
-
-QPoint CentreOf(const QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-} // namespace
 
 // The operation-log page in an offscreen window, driven with the mouse as a user would.
 class OperationLogPageTest : public QObject {
@@ -60,7 +29,7 @@ class OperationLogPageTest : public QObject {
     std::unique_ptr<OperationLogViewModel> _vm;
     std::unique_ptr<QQmlEngine> _engine;
     std::unique_ptr<QQuickWindow> _window;
-    SavingDialogHost _host;
+    FakeDialogHost _host;
 
     void AddEntries(int count) {
         RawSql::Execute(*_database, QStringLiteral(R"(
@@ -77,22 +46,8 @@ class OperationLogPageTest : public QObject {
     // Shows the page in a window of the given size, loaded.
     void Show(int width = 1100, int height = 700) {
         _vm->LoadAsync();
-        _engine->rootContext()->setContextProperty(QStringLiteral("logVm"), _vm.get());
-        QQmlComponent component(_engine.get());
-        component.setData(QStringLiteral("import QtQuick\nimport Tolvane\n"
-                                         "AppWindow { width: %1; height: %2\n"
-                                         "OperationLogPage { objectName: \"Page\"; "
-                                         "anchors.fill: parent; anchors.margins: 32; "
-                                         "vm: logVm } }")
-                              .arg(width)
-                              .arg(height)
-                              .toUtf8(),
-                          QUrl());
-        _window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        QVERIFY2(_window, qPrintable(component.errorString()));
-        _window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-        Settle();
+        _window = ShowPage(*_engine, QStringLiteral("OperationLogPage"), _vm.get(), width, height);
+        QVERIFY(_window);
     }
 
     void Settle() { QTest::qWait(50); }
@@ -128,7 +83,7 @@ class OperationLogPageTest : public QObject {
 
     void Click(QQuickItem* item) {
         QVERIFY(item);
-        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, CentreOf(item));
+        ClickItem(*_window, *item);
         Settle();
     }
 

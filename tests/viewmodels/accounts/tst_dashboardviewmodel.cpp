@@ -4,10 +4,9 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "models/Category.h"
-#include "services/ITimeProvider.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
-#include "viewmodels/INavigation.h"
+#include "viewmodels/accounts/DashboardFakes.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/ShellFixture.h"
@@ -20,21 +19,6 @@
 #include <memory>
 
 namespace {
-
-class FixedClock : public ITimeProvider {
-public:
-    DateTime Now = DateTime::UtcNow();
-    DateTime UtcNow() const override { return Now; }
-};
-
-class FakeNavigation : public INavigation {
-public:
-    QStringList Calls;
-    void NavigateToAccountList() override { Calls << QStringLiteral("accounts"); }
-    void NavigateToBackup() override { Calls << QStringLiteral("backup"); }
-    void NavigateToTimeSettings() override { Calls << QStringLiteral("time"); }
-    void RequestQrImport() override { Calls << QStringLiteral("qr"); }
-};
 
 // A local clock time of the test's zone ("2025-06-30T00:10:00").
 DateTime Local(const QString& text) {

@@ -3,7 +3,7 @@
 #include "data/SettingsRepository.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
-#include "viewmodels/IDialogHost.h"
+#include "viewmodels/logs/FakeDialogHost.h"
 #include "viewmodels/logs/OperationLogItem.h"
 #include "viewmodels/logs/OperationLogSortModel.h"
 #include "viewmodels/logs/OperationLogViewModel.h"
@@ -20,35 +20,6 @@
 #include <memory>
 
 namespace {
-
-// The save picker answers with `Answer` (empty: cancelled) and remembers what it was asked.
-class FakeDialogHost : public IDialogHost {
-public:
-    QString Answer;
-    int Picks = 0;
-    QString Title;
-    QString SuggestedName;
-    FileTypeFilter Type;
-
-    bool ShowDialog(const QString&, QObject* model, std::function<void(const QVariant&)>) override {
-        delete model;
-        return false;
-    }
-    void ShowMessage(const QString&, const QString&, std::function<void()>) override {}
-    void ShowConfirm(const QString&, const QString&, std::function<void(bool)>) override {}
-    void PickOpenFiles(const QString&, const QList<FileTypeFilter>&, bool,
-                       std::function<void(const QStringList&)>) override {}
-    void PickSaveFile(const QString& title, const QString& suggestedName,
-                      const FileTypeFilter& type,
-                      std::function<void(const QString&)> done) override {
-        ++Picks;
-        Title = title;
-        SuggestedName = suggestedName;
-        Type = type;
-        done(Answer);
-    }
-    void PickFolder(const QString&, std::function<void(const QString&)>) override {}
-};
 
 // A log of its own over a fresh database.
 struct LogStore {
