@@ -10,6 +10,7 @@
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
+#include <QColor>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTest>
@@ -68,11 +69,16 @@ class OperationLogPageTest : public QObject {
         return item;
     }
 
-    // The first visible child of `item` that is a `type`.
+    // The first visible item inside `item` that is a `type`.
     static QQuickItem* ChildOfType(QQuickItem* item, const char* type) {
-        for (QQuickItem* child : item->childItems())
-            if (child->inherits(type) && child->isVisible())
+        for (QQuickItem* child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits(type))
                 return child;
+            if (QQuickItem* inner = ChildOfType(child, type))
+                return inner;
+        }
         return nullptr;
     }
 
@@ -180,6 +186,34 @@ private slots:
         QVERIFY(_vm->ShowRawLog());
         QCOMPARE(CellText(2, 0), QStringLiteral("op.update_settings"));
         QCOMPARE(CellText(3, 0), QStringLiteral("Target 3"));
+    }
+
+    // The row under the pointer is highlighted; a target shows whole, as plain text, in a tip.
+    void hoveringATarget() {
+        RawSql::Execute(*_database,
+                        QStringLiteral("INSERT INTO OperationLogs VALUES ('1', "
+                                       "'2024-01-01T00:00:00Z', 'op.add_category', "
+                                       "'<b>Work</b> and a long name that does not fit', '')"));
+        AddEntries(3);
+        Show();
+        QQuickItem* target = Cell(Table(), 3, 0);
+        QTest::mouseMove(_window.get(), target->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_COMPARE(Table()->property("hoveredRow").toInt(), 0);
+        const auto colour = [&](int column, int row) {
+            return Cell(Table(), column, row)->property("color").value<QColor>();
+        };
+        QCOMPARE(colour(1, 0), colour(4, 0));
+        QVERIFY(colour(1, 0) != colour(1, 1));
+        QTRY_VERIFY(Find<QObject>("CellTip")->property("visible").toBool());
+        QCOMPARE(Find<QObject>("CellTip")->property("text").toString(),
+                 QStringLiteral("<b>Work</b> and a long name that does not fit"));
+        QQuickItem* tipText =
+            Find<QObject>("CellTip")->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(tipText->property("textFormat").toInt(), int(Qt::PlainText));
+
+        QTest::mouseMove(_window.get(), Cell(Table(), 1, 1)->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_COMPARE(Table()->property("hoveredRow").toInt(), 1);
+        QTRY_VERIFY(!Find<QObject>("CellTip")->property("visible").toBool());
     }
 
     void thePageSizeSelectorFollowsThePage() {

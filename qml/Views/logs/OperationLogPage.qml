@@ -210,7 +210,7 @@ PageFrame {
                     objectName: "LogTable"
 
                     // The row under the pointer, or -1.
-                    property int hoveredRow: -1
+                    readonly property int hoveredRow: tableHover.cell.y
 
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -225,6 +225,25 @@ PageFrame {
 
                     ScrollBar.vertical: ScrollBar {}
                     ScrollBar.horizontal: ScrollBar {}
+
+                    // One handler for every cell: the row under the pointer is highlighted, a
+                    // target or details cell shows its whole text as a tool tip.
+                    HoverHandler {
+                        id: tableHover
+
+                        // The cell under the pointer, or (-1, -1).
+                        readonly property point cell: hovered
+                            ? table.cellAtPosition(table.contentItem.mapFromItem(table, point.position), true)
+                            : Qt.point(-1, -1)
+
+                        onCellChanged: {
+                            const item = cell.x >= 3 ? table.itemAtCell(cell) : null
+                            if (item && item.display)
+                                cellTip.showFor(item, item.display)
+                            else
+                                cellTip.close()
+                        }
+                    }
 
                     delegate: Rectangle {
                         id: cell
@@ -241,27 +260,15 @@ PageFrame {
 
                         CellBorder {}
 
-                        HoverHandler {
-                            onHoveredChanged: {
-                                if (hovered) {
-                                    table.hoveredRow = cell.row
-                                    if (cell.column >= 3 && label.text.length > 0)
-                                        cellTip.showFor(cell, label.text)
-                                } else {
-                                    if (table.hoveredRow === cell.row)
-                                        table.hoveredRow = -1
-                                    if (cellTip.parent === cell)
-                                        cellTip.close()
-                                }
-                            }
-                        }
-
-                        CheckBox {
+                        // Only the selection column has a check box.
+                        Loader {
                             anchors.centerIn: parent
-                            visible: cell.column === 0
-                            focusPolicy: Qt.NoFocus
-                            checked: cell.model.IsSelected === true
-                            onToggled: cell.model.IsSelected = checked
+                            active: cell.column === 0
+                            sourceComponent: CheckBox {
+                                focusPolicy: Qt.NoFocus
+                                checked: cell.model.IsSelected === true
+                                onToggled: cell.model.IsSelected = checked
+                            }
                         }
                         Label {
                             id: label
@@ -327,6 +334,7 @@ PageFrame {
     // Targets and details show whole in a tool tip, as plain text.
     ToolTip {
         id: cellTip
+        objectName: "CellTip"
 
         function showFor(item, text) {
             parent = item
