@@ -151,57 +151,55 @@ void BM_LoadAndFirstShow(benchmark::State& state) {
     }
     state.counters["rows"] = page.vm->Logs()->rowCount();
 }
+// The first time in a process the page also loads its QML types (the table, its header, the check
+// boxes, the selector): what the first visit of the page costs. Only the first benchmark of a run
+// is cold.
+BENCHMARK(BM_LoadAndFirstShow)
+    ->Name("BM_FirstShowInProcess")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_LoadAndFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Resort(benchmark::State& state) {
+// Times `step` on the shown page, loaded, until its frame is drawn.
+template <typename Step> void TimeToFrame(benchmark::State& state, Step step) {
     PageHost& page = Host();
     page.ShowPage();
     page.vm->LoadAsync();
     page.NextFrame();
-    OperationLogSortModel* sorted = page.SortModel();
-    int column = OperationLogListModel::TimeColumn;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        sorted->SortBy(column);
+        step(page);
         page.NextFrame();
         state.SetIterationTime(Seconds(timer));
-        column = column == OperationLogListModel::DetailsColumn ? OperationLogListModel::TimeColumn
-                                                                : column + 1;
     }
     page.HidePage();
+}
+
+// The next column's header, from the time to the details and round again.
+int NextColumn(int column) {
+    return column == OperationLogListModel::DetailsColumn ? OperationLogListModel::TimeColumn
+                                                          : column + 1;
+}
+
+void BM_Resort(benchmark::State& state) {
+    int column = OperationLogListModel::TimeColumn;
+    TimeToFrame(state, [&](PageHost& page) {
+        page.SortModel()->SortBy(column);
+        column = NextColumn(column);
+    });
 }
 BENCHMARK(BM_Resort)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RawTranslatedSwitch(benchmark::State& state) {
-    PageHost& page = Host();
-    page.ShowPage();
-    page.vm->LoadAsync();
-    page.NextFrame();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        page.vm->SetShowRawLog(!page.vm->ShowRawLog());
-        page.NextFrame();
-        state.SetIterationTime(Seconds(timer));
-    }
-    page.HidePage();
+    TimeToFrame(state, [](PageHost& page) { page.vm->SetShowRawLog(!page.vm->ShowRawLog()); });
 }
 BENCHMARK(BM_RawTranslatedSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A frame with nothing changed: the floor under the timings above.
 void BM_FrameAlone(benchmark::State& state) {
-    PageHost& page = Host();
-    page.ShowPage();
-    page.vm->LoadAsync();
-    page.NextFrame();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        page.NextFrame();
-        state.SetIterationTime(Seconds(timer));
-    }
-    page.HidePage();
+    TimeToFrame(state, [](PageHost&) {});
 }
 BENCHMARK(BM_FrameAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -222,8 +220,7 @@ void BM_ResortWithoutView(benchmark::State& state) {
     int column = OperationLogListModel::TimeColumn;
     for (auto _ : state) {
         sorted.SortBy(column);
-        column = column == OperationLogListModel::DetailsColumn ? OperationLogListModel::TimeColumn
-                                                                : column + 1;
+        column = NextColumn(column);
     }
 }
 BENCHMARK(BM_ResortWithoutView)->Unit(benchmark::kMillisecond);
