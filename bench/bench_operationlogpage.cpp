@@ -197,6 +197,16 @@ void BM_RawTranslatedSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_RawTranslatedSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same switch of the shown rows without storing the choice.
+void BM_RowsSwitchWithoutStoring(benchmark::State& state) {
+    bool raw = false;
+    TimeToFrame(state, [&](PageHost& page) {
+        raw = !raw;
+        page.vm->Logs()->SetDisplayMode(raw);
+    });
+}
+BENCHMARK(BM_RowsSwitchWithoutStoring)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A frame with nothing changed: the floor under the timings above.
 void BM_FrameAlone(benchmark::State& state) {
     TimeToFrame(state, [](PageHost&) {});
