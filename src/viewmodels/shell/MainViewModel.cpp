@@ -88,7 +88,8 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                         operationLogRepository, securityService);
     _backupVM = new BackupViewModel(*_backupService, operationLogRepository, accountRepository,
                                     categoryRepository, settingsRepository, this);
-    _timeSettingsVM = new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, this);
+    _timeSettingsVM =
+        new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, messageService, this);
     _aboutVM = new AboutViewModel(this);
     _settingsVM = new SettingsViewModel(this);
 

@@ -266,7 +266,6 @@ private slots:
             "log.IsAllSelected",
             "backup.Title",
             "backup.LastBackupTime",
-            "time.NtpServers",
         };
         QCOMPARE(recorder.Changes, expected);
         QCOMPARE(vm->NavigationItems()[1]->Name(), QStringLiteral("All Accounts"));
