@@ -56,7 +56,7 @@ Item {
         property string textKey
 
         large: true
-        Layout.minimumWidth: 140
+        // At least 140 wide, also where the row wraps.
         implicitWidth: Math.max(140, implicitContentWidth + leftPadding + rightPadding)
         text: (Lang.revision >= 0 ? Lang.get(textKey) : "")
         contentItem: Item {

@@ -21,13 +21,6 @@ void OperationLogListModel::Replace(const QList<OperationLogItem*>& items) {
     endInsertRows();
 }
 
-void OperationLogListModel::Insert(qsizetype row, OperationLogItem* item) {
-    beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-    _items.insert(row, item);
-    Watch(item);
-    endInsertRows();
-}
-
 void OperationLogListModel::Remove(OperationLogItem* item) {
     const qsizetype row = _items.indexOf(item);
     if (row < 0)

@@ -27,11 +27,9 @@ public:
     explicit OperationLogListModel(QObject* parent = nullptr);
 
     const QList<OperationLogItem*>& Items() const { return _items; }
-    OperationLogItem* At(qsizetype row) const { return _items.at(row); }
 
     // Removes every row and inserts `items` in their place, taking them over.
     void Replace(const QList<OperationLogItem*>& items);
-    void Insert(qsizetype row, OperationLogItem* item);
     // Removes and deletes the row of `item`; nothing when it is not a row.
     void Remove(OperationLogItem* item);
     // Switches every row between the stored and the translated texts, announced as one change.

@@ -25,7 +25,6 @@ public:
 
     explicit PageSizeOptionListModel(QObject* parent = nullptr);
 
-    const std::vector<PageSizeOption>& Options() const { return _options; }
     // Shows every choice in the current language. The rows stay, so a selector keeps its choice.
     void Refresh();
 

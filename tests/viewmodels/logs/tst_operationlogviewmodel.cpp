@@ -79,7 +79,7 @@ class OperationLogViewModelTest : public QObject {
 
     OperationLogViewModel& Vm() { return *_vm; }
     OperationLogListModel& Rows() { return *_vm->Logs(); }
-    OperationLogItem& Row(int row) { return *_vm->Logs()->At(row); }
+    OperationLogItem& Row(int row) { return *_vm->Logs()->Items().at(row); }
 
     void Select(std::initializer_list<int> rows) {
         for (int row : rows)
