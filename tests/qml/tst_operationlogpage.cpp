@@ -82,6 +82,10 @@ class OperationLogPageTest : public QObject {
         return nullptr;
     }
 
+    QQuickItem* RowCheck(int row) {
+        return Cell(Table(), 0, row)->findChild<QQuickItem*>(QStringLiteral("RowCheck"));
+    }
+
     QString CellText(int column, int row) {
         QQuickItem* label = ChildOfType(Cell(Table(), column, row), "QQuickLabel");
         return label != nullptr ? label->property("text").toString() : QString();
@@ -144,23 +148,24 @@ private slots:
         QCOMPARE(Table()->property("rows").toInt(), 10);
         QVERIFY(!Find("DeleteSelectedButton")->isEnabled());
 
-        Click(ChildOfType(Cell(Table(), 0, 1), "QQuickCheckBox"));
+        Click(RowCheck(1));
         QCOMPARE(_vm->SelectedCount(), 1);
         QVERIFY(Find("DeleteSelectedButton")->isEnabled());
 
-        QQuickItem* selectAll = ChildOfType(Cell(Find("LogHeader"), 0, 0), "QQuickCheckBox");
+        QQuickItem* selectAll =
+            Cell(Find("LogHeader"), 0, 0)->findChild<QQuickItem*>("SelectAllCheck");
         Click(selectAll);
         QVERIFY(_vm->IsAllSelected());
         QCOMPARE(_vm->SelectedCount(), 10);
-        QVERIFY(ChildOfType(Cell(Table(), 0, 5), "QQuickCheckBox")->property("checked").toBool());
+        QVERIFY(RowCheck(5)->property("checked").toBool());
 
         // Unticking one row unticks the header.
-        Click(ChildOfType(Cell(Table(), 0, 3), "QQuickCheckBox"));
+        Click(RowCheck(3));
         QVERIFY(!selectAll->property("checked").toBool());
 
         Click(Find("CancelSelectionButton"));
         QCOMPARE(_vm->SelectedCount(), 0);
-        QVERIFY(!ChildOfType(Cell(Table(), 0, 1), "QQuickCheckBox")->property("checked").toBool());
+        QVERIFY(!RowCheck(1)->property("checked").toBool());
     }
 
     void headersSortByStoredValuesAndRawTextsSwitchInPlace() {
@@ -190,6 +195,8 @@ private slots:
 
     // The row under the pointer is highlighted; a target shows whole, as plain text, in a tip.
     void hoveringATarget() {
+        // The light theme's hover colour is the table's own.
+        AppAppearance::ApplyTheme(QStringLiteral("Dark"));
         RawSql::Execute(*_database,
                         QStringLiteral("INSERT INTO OperationLogs VALUES ('1', "
                                        "'2024-01-01T00:00:00Z', 'op.add_category', "
@@ -270,7 +277,9 @@ private slots:
                                       Q_ARG(QVariant, column));
             total += width.toDouble();
         }
-        const double tableWidth = Table()->width();
+        // With the grid lines between the columns.
+        const double tableWidth =
+            Table()->width() - 4 * Table()->property("columnSpacing").toDouble();
         if (fills)
             QCOMPARE(total, tableWidth - 2);
         else

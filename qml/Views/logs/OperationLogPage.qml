@@ -12,7 +12,7 @@ PageFrame {
 
     // Column widths: the selection and time columns are fixed, the operation and target columns
     // as wide as their texts (the target no wider than leaves the details their minimum), and the
-    // details column takes the rest of the table, else is as wide as its texts.
+    // details column takes the rest of the table but 2 pixels, else is as wide as its texts.
     readonly property var minimumWidths: [80, 170, 100, 100, 150]
 
     function columnWidth(column) {
@@ -21,11 +21,12 @@ PageFrame {
         const implicit = Math.max(minimumWidths[column], table.implicitColumnWidth(column))
         if (column === 2)
             return implicit
+        // The table less the grid lines between the columns and the 2 pixels.
+        const room = table.width - 4 * table.columnSpacing - 2
         const before = minimumWidths[0] + minimumWidths[1] + columnWidth(2)
         if (column === 3)
-            return Math.max(minimumWidths[3],
-                            Math.min(implicit, table.width - before - minimumWidths[4] - 2))
-        const rest = table.width - before - columnWidth(3) - 2
+            return Math.max(minimumWidths[3], Math.min(implicit, room - before - minimumWidths[4]))
+        const rest = room - before - columnWidth(3)
         return rest >= minimumWidths[4] ? rest : implicit
     }
 
@@ -43,24 +44,44 @@ PageFrame {
         onClicked: command.Execute()
     }
 
-    // The grid lines of a cell: its right and bottom edges.
-    component CellBorder: Item {
-        anchors.fill: parent
+    // A check box of the table, drawn like the other check boxes but without their weight: the
+    // table makes one in every cell it shows and hands cells from column to column.
+    component TableCheck: Rectangle {
+        id: box
 
-        Rectangle {
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-            width: 1
-            color: Theme.semiColorBorder
+        property bool checked
+
+        signal toggled(bool checked)
+
+        implicitWidth: 28
+        implicitHeight: 28
+        color: tap.pressed ? Theme.semiColorBackground2 : Theme.semiColorBackground1
+        border.width: 1
+        border.color: Theme.semiColorFill2
+
+        Text {
+            anchors.centerIn: parent
+            visible: box.checked
+            text: "✓"
+            font.pixelSize: 20
+            color: Theme.semiColorText0
         }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: Theme.semiColorBorder
+        TapHandler {
+            id: tap
+            onTapped: box.toggled(!box.checked)
         }
+    }
+
+    // The grid lines: the gaps between the cells of a table, over a rectangle of the line
+    // colour behind them.
+    component GridLines: Rectangle {
+        required property TableView view
+
+        parent: view.contentItem
+        z: -1
+        width: view.contentWidth + 1
+        height: view.contentHeight + 1
+        color: Theme.semiColorBorder
     }
 
     ColumnLayout {
@@ -168,6 +189,8 @@ PageFrame {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
 
+                    GridLines { view: header }
+
                     delegate: Rectangle {
                         id: heading
 
@@ -176,15 +199,23 @@ PageFrame {
 
                         implicitWidth: 80
                         implicitHeight: 40
-                        color: "transparent"
+                        color: Theme.semiColorBackground1
 
-                        CellBorder {}
+                        // The line under the titles.
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 1
+                            color: Theme.semiColorBorder
+                        }
 
-                        CheckBox {
+                        TableCheck {
+                            objectName: "SelectAllCheck"
                             anchors.centerIn: parent
                             visible: heading.index === 0
                             checked: page.vm.IsAllSelected
-                            onToggled: page.vm.IsAllSelected = checked
+                            onToggled: checked => page.vm.IsAllSelected = checked
                         }
                         Label {
                             anchors.left: parent.left
@@ -216,6 +247,8 @@ PageFrame {
                     Layout.fillHeight: true
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
+                    columnSpacing: 1
+                    rowSpacing: 1
                     model: OperationLogSortModel {
                         id: sorted
                         sourceModel: page.vm.Logs
@@ -225,6 +258,8 @@ PageFrame {
 
                     ScrollBar.vertical: ScrollBar {}
                     ScrollBar.horizontal: ScrollBar {}
+
+                    GridLines { view: table }
 
                     // One handler for every cell: the row under the pointer is highlighted, a
                     // target or details cell shows its whole text as a tool tip.
@@ -256,19 +291,15 @@ PageFrame {
                         implicitWidth: column === 0 ? 80 : label.implicitWidth + 16
                         implicitHeight: 40
                         // A selected row is not highlighted; the row under the pointer is.
-                        color: table.hoveredRow === row ? Theme.semiColorBackground2 : "transparent"
+                        color: table.hoveredRow === row ? Theme.semiColorBackground2
+                                                        : Theme.semiColorBackground1
 
-                        CellBorder {}
-
-                        // Only the selection column has a check box.
-                        Loader {
+                                                TableCheck {
+                            objectName: "RowCheck"
                             anchors.centerIn: parent
-                            active: cell.column === 0
-                            sourceComponent: CheckBox {
-                                focusPolicy: Qt.NoFocus
-                                checked: cell.model.IsSelected === true
-                                onToggled: cell.model.IsSelected = checked
-                            }
+                            visible: cell.column === 0
+                            checked: cell.model.IsSelected === true
+                            onToggled: checked => cell.model.IsSelected = checked
                         }
                         Label {
                             id: label
