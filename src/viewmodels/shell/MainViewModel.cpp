@@ -78,8 +78,9 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                           operationLogRepository, settingsRepository, this);
     _dashboardVM->SetNavigation(*this);
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
-    _categoryListVM = new CategoryListViewModel(categoryRepository, accountService, *this,
-                                                operationLogRepository, settingsRepository, this);
+    _categoryListVM = new CategoryListViewModel(
+        categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
+        accountRepository, securityService, messageService, this);
     _serviceProviderListVM = new ServiceProviderListViewModel(
         serviceProviderRepository, operationLogRepository, accountService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
@@ -106,8 +107,11 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
              nullptr});
     AddPage({QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
              QString::fromUtf16(AllAccountsGlyph), _accountListVM,
-             [this] { _accountListVM->LoadAsync(); },
-             [this] { _accountListVM->RaisePropertyChanged(QStringLiteral("IsSelectionMode")); },
+             [this] {
+                 ReportWhenFailed(_accountListVM->LoadAsync(), this, &_messageService,
+                                  "Loading the accounts");
+             },
+             [this] { _accountListVM->OnLanguageChanged(); },
              [this] { _accountListVM->RefreshIconColors(); }});
     AddPage({QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
              QString::fromUtf16(CategoryGlyph), _categoryListVM,
@@ -284,6 +288,10 @@ void MainViewModel::NavigateToTimeSettings() {
 
 void MainViewModel::RequestQrImport() {
     emit QrImportRequested();
+}
+
+void MainViewModel::ReloadAccountList() {
+    _accountListVM->LoadAsync();
 }
 
 void MainViewModel::SetThemeIcon(bool dark) {
