@@ -256,8 +256,8 @@ PageFrame {
                     columnWidthProvider: column => page.columnWidth(column)
                     onWidthChanged: forceLayout()
 
-                    ScrollBar.vertical: ScrollBar {}
-                    ScrollBar.horizontal: ScrollBar {}
+                    ScrollBar.vertical: AppScrollBar {}
+                    ScrollBar.horizontal: AppScrollBar {}
 
                     GridLines { view: table }
 
