@@ -77,6 +77,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         _window, &QQuickWindow::frameSwapped, this, [this] { emit Opened(); },
         Qt::SingleShotConnection);
 
+    mainViewModel.OperationLogVM()->SetDialogHost(*this);
     mainViewModel.CategoryListVM()->SetDialogHost(*this);
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);

@@ -10,6 +10,8 @@ namespace UiText {
 
 // The current language's text of `key`; `key` itself when there is none or no UiApplication runs.
 QString Get(const QString& key);
+// The current language's text of `key`; `fallback` when there is none or no UiApplication runs.
+QString GetOr(const QString& key, const QString& fallback);
 
 // The current language's text of `key`; `fallback` when there is none or no UiApplication runs.
 QString GetOr(const QString& key, const QString& fallback);

@@ -326,19 +326,24 @@ private slots:
         QTRY_VERIFY(question.isNull());
     }
 
-    // The account page's actions open their dialogs over this window: the dashboard's QR request
-    // and the page's add button both ask for the add-account dialog (not built yet: logged).
+    // The account page's actions open their dialogs over this window: the dashboard's add button
+    // and QR request and the page's add button all ask for the add-account dialog (not built yet:
+    // logged).
     void accountActionsOpenTheirDialogsOverTheWindow() {
         StartProgram();
         MainViewModel& vm = _app->MainVM();
         vm.SetupWizard()->Finish();
         QTRY_VERIFY(!vm.IsSetupWizardVisible());
         QVERIFY(_window->AccountActions() != nullptr);
-        for (int request = 0; request < 2; ++request) {
+        for (int request = 0; request < 3; ++request) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AddAccountDialog.qml"));
             QTest::ignoreMessage(
                 QtWarningMsg, QRegularExpression("accounts/AddAccountDialog could not be opened"));
         }
+        QTRY_VERIFY(Find(_window->Window(), "AddAccountAction") != nullptr);
+        Click(_window->Window(), Find(_window->Window(), "AddAccountAction"));
+        // The dialog opens over the dashboard instead of leaving it.
+        QCOMPARE(vm.CurrentPage(), vm.DashboardVM());
         vm.DashboardVM()->ScanQrCodeCommand()->Execute();
         vm.NavigateToAccountList();
         QTRY_VERIFY(Find(_window->Window(), "AddButton") != nullptr);

@@ -260,7 +260,10 @@ AppWindow {
 
                 PageLoader {
                     active: content.page instanceof DashboardViewModel
-                    sourceComponent: DashboardPage { vm: root.vm.DashboardVM }
+                    sourceComponent: DashboardPage {
+                        vm: root.vm.DashboardVM
+                        onAddAccountClicked: root.accountActions.OnAddClick()
+                    }
                 }
                 PageLoader {
                     active: content.page instanceof AccountListViewModel

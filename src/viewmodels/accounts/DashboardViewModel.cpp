@@ -5,10 +5,12 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "models/DateTime.h"
+#include "services/ITimeProvider.h"
 #include "viewmodels/INavigation.h"
+#include "viewmodels/OperationLogText.h"
 #include "viewmodels/UiText.h"
 
-#include <QDateTime>
+#include <QDate>
 
 namespace {
 
@@ -17,6 +19,21 @@ constexpr int RecentActivityCount = 5;
 constexpr qint64 BackupReminderDays = 45;
 // Beyond this many days the reminder no longer counts them.
 constexpr qint64 BackupReminderLongDays = 365;
+
+constexpr int64_t TicksPerMinute = 60 * DateTime::TicksPerSecond;
+constexpr int64_t TicksPerHour = 60 * TicksPerMinute;
+constexpr int64_t TicksPerDay = 24 * TicksPerHour;
+
+const SystemTimeProvider SystemClock{};
+
+// The calendar date of a clock value.
+QDate DateOf(const DateTime& time) {
+    return QDate(1, 1, 1).addDays(time.Ticks() / TicksPerDay);
+}
+
+DateTime LocalNow(const ITimeProvider& clock) {
+    return clock.UtcNow().ToLocalTime();
+}
 
 } // namespace
 
@@ -27,12 +44,14 @@ DashboardViewModel::DashboardViewModel(IAccountService& accountService,
                                        SettingsRepository& settingsRepository, QObject* parent)
     : ViewModelBase(parent), _accountService(accountService), _accountRepository(accountRepository),
       _categoryRepository(categoryRepository), _operationLogRepository(operationLogRepository),
-      _settingsRepository(settingsRepository), _addAccountCommand(new RelayCommand(
-                                                   [this] {
-                                                       if (_navigation != nullptr)
-                                                           _navigation->NavigateToAccountList();
-                                                   },
-                                                   nullptr, this)),
+      _settingsRepository(settingsRepository), _clock(&SystemClock),
+      _recentActivities(new QStringListModel(this)),
+      _addAccountCommand(new RelayCommand(
+          [this] {
+              if (_navigation != nullptr)
+                  _navigation->NavigateToAccountList();
+          },
+          nullptr, this)),
       _scanQrCodeCommand(new RelayCommand(
           [this] {
               if (_navigation != nullptr)
@@ -54,7 +73,7 @@ void DashboardViewModel::LoadAsync() {
     SetField(_categoryCount, categoryCount, QStringLiteral("CategoryCount"));
     SetField(_logCount, logCount, QStringLiteral("LogCount"));
 
-    const int hour = QTime::currentTime().hour();
+    const int hour = static_cast<int>(LocalNow(*_clock).Ticks() % TicksPerDay / TicksPerHour);
     SetField(_isMorning, hour < 12, QStringLiteral("IsMorning"));
     SetField(_isAfternoon, hour >= 12 && hour < 18, QStringLiteral("IsAfternoon"));
     SetField(_isEvening, hour >= 18, QStringLiteral("IsEvening"));
@@ -64,17 +83,28 @@ void DashboardViewModel::LoadAsync() {
 }
 
 void DashboardViewModel::LoadSecurityRemindersAsync() {
-    const QString stored = _settingsRepository.GetValueAsync(QStringLiteral("LastBackupTime"));
-    const QString daysText = UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarning"));
-    const QString longText = UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarningLong"));
+    QString stored;
+    try {
+        stored = _settingsRepository.GetValueAsync(QStringLiteral("LastBackupTime"));
+    } catch (...) {
+        SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
+        throw;
+    }
+    const QString daysText =
+        UiText::GetOr(QStringLiteral("Lang.Dashboard.BackupWarning"),
+                      QStringLiteral("No backup for {0} days, backup recommended"));
+    const QString longText =
+        UiText::GetOr(QStringLiteral("Lang.Dashboard.BackupWarningLong"),
+                      QStringLiteral("No backup for a long time, backup recommended immediately"));
+    // A stored time with a zone reads as local time; one without is taken as local already.
     const std::optional<DateTime> lastBackup = DateTime::TryParse(stored);
     if (!lastBackup) {
         SetField(_backupWarningText, longText, QStringLiteral("BackupWarningText"));
         SetField(_showBackupWarning, true, QStringLiteral("ShowBackupWarning"));
         return;
     }
-    const QDate backupDate = lastBackup->ToLocalTime().ToQDateTime().date();
-    const qint64 days = std::max<qint64>(0, backupDate.daysTo(QDate::currentDate()));
+    // A backup time in the future counts as today.
+    const qint64 days = std::max<qint64>(0, DateOf(*lastBackup).daysTo(DateOf(LocalNow(*_clock))));
     if (days <= BackupReminderDays) {
         SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
         return;
@@ -87,12 +117,36 @@ void DashboardViewModel::LoadSecurityRemindersAsync() {
 }
 
 void DashboardViewModel::LoadRecentActivitiesAsync() {
-    QStringList lines;
-    for (const OperationLog& entry : _operationLogRepository.GetRecentAsync(RecentActivityCount)) {
-        QString line = QStringLiteral("• ") + entry.Operation;
-        if (!entry.Target.isEmpty())
-            line += QStringLiteral(" \"") + entry.Target + u'"';
-        lines.append(line);
+    _recentActivities->removeRows(0, _recentActivities->rowCount());
+    const OperationLogList entries = _operationLogRepository.GetRecentAsync(RecentActivityCount);
+    const DateTime now = LocalNow(*_clock);
+    for (const OperationLog& entry : entries) {
+        QString line = QStringLiteral("• ") + GetTimeAgo(entry.Timestamp, now) + u' ' +
+                       OperationLogText::TranslateDashboardOperation(entry.Operation);
+        const QString target =
+            OperationLogText::TranslateDashboardTarget(entry.Operation, entry.Target);
+        if (!target.isEmpty())
+            line += QStringLiteral(" \"") + target + u'"';
+        const int row = _recentActivities->rowCount();
+        _recentActivities->insertRows(row, 1);
+        _recentActivities->setData(_recentActivities->index(row), line);
     }
-    SetField(_recentActivities, lines, QStringLiteral("RecentActivities"));
+}
+
+QString DashboardViewModel::GetTimeAgo(const DateTime& time, const DateTime& now) {
+    // The clock values' plain difference, whatever their zones.
+    const double ticks = static_cast<double>(now.Ticks() - time.Ticks());
+    const auto ago = [](double amount, const char* key, const char16_t* fallback) {
+        return QString::number(static_cast<qint64>(amount)) + u' ' +
+               UiText::GetOr(QString::fromLatin1(key), QString::fromUtf16(fallback));
+    };
+    if (ticks / TicksPerMinute < 1)
+        return UiText::GetOr(QStringLiteral("Lang.Dashboard.JustNow"), QStringLiteral("刚刚"));
+    if (ticks / TicksPerMinute < 60)
+        return ago(ticks / TicksPerMinute, "Lang.Dashboard.MinutesAgo", u"分钟前");
+    if (ticks / TicksPerHour < 24)
+        return ago(ticks / TicksPerHour, "Lang.Dashboard.HoursAgo", u"小时前");
+    if (ticks / TicksPerDay < 30)
+        return ago(ticks / TicksPerDay, "Lang.Dashboard.DaysAgo", u"天前");
+    return DateOf(time).toString(u"yyyy-MM-dd");
 }

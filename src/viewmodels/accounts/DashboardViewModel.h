@@ -1,15 +1,17 @@
 #pragma once
 
+#include "models/DateTime.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QString>
-#include <QStringList>
+#include <QStringListModel>
 
 class AccountRepository;
 class CategoryRepository;
 class IAccountService;
 class INavigation;
+class ITimeProvider;
 class OperationLogRepository;
 class SettingsRepository;
 
@@ -24,7 +26,8 @@ class DashboardViewModel : public ViewModelBase {
     Q_PROPERTY(bool IsEvening READ IsEvening NOTIFY IsEveningChanged)
     Q_PROPERTY(QString BackupWarningText READ BackupWarningText NOTIFY BackupWarningTextChanged)
     Q_PROPERTY(bool ShowBackupWarning READ ShowBackupWarning NOTIFY ShowBackupWarningChanged)
-    Q_PROPERTY(QStringList RecentActivities READ RecentActivities NOTIFY RecentActivitiesChanged)
+    // One line per recent log entry, newest first (role "display").
+    Q_PROPERTY(QStringListModel* RecentActivities READ RecentActivities CONSTANT)
     Q_PROPERTY(RelayCommand* AddAccountCommand READ AddAccountCommand CONSTANT)
     Q_PROPERTY(RelayCommand* ScanQrCodeCommand READ ScanQrCodeCommand CONSTANT)
     Q_PROPERTY(RelayCommand* ImportBackupCommand READ ImportBackupCommand CONSTANT)
@@ -37,14 +40,22 @@ public:
 
     // The navigation that the quick actions use.
     void SetNavigation(INavigation& navigation) { _navigation = &navigation; }
+    // The clock of the greeting, the reminder and the activities' ages; the system's until set.
+    void SetClock(const ITimeProvider& clock) { _clock = &clock; }
 
     // Counts and greeting, then the reminder and the activities. A failing repository throws
     // and leaves the counts as they were.
     void LoadAsync();
-    // The backup reminder in the current language; a failing settings read throws.
+    // The backup reminder in the current language, from the calendar days in the local zone since
+    // the stored "LastBackupTime". A failing settings read hides the reminder and throws.
     void LoadSecurityRemindersAsync();
-    // The newest log entries as lines in the current language; a failing read throws.
+    // The newest log entries as lines in the current language; a failing read leaves the list
+    // empty and throws.
     void LoadRecentActivitiesAsync();
+
+    // How long ago `time` was at `now` (both local clock values): "just now", whole minutes, hours
+    // or days, and from 30 days on the date.
+    static QString GetTimeAgo(const DateTime& time, const DateTime& now);
 
     int AccountCount() const { return _accountCount; }
     int CategoryCount() const { return _categoryCount; }
@@ -54,7 +65,7 @@ public:
     bool IsEvening() const { return _isEvening; }
     const QString& BackupWarningText() const { return _backupWarningText; }
     bool ShowBackupWarning() const { return _showBackupWarning; }
-    const QStringList& RecentActivities() const { return _recentActivities; }
+    QStringListModel* RecentActivities() const { return _recentActivities; }
     RelayCommand* AddAccountCommand() const { return _addAccountCommand; }
     RelayCommand* ScanQrCodeCommand() const { return _scanQrCodeCommand; }
     RelayCommand* ImportBackupCommand() const { return _importBackupCommand; }
@@ -68,7 +79,6 @@ signals:
     void IsEveningChanged();
     void BackupWarningTextChanged();
     void ShowBackupWarningChanged();
-    void RecentActivitiesChanged();
 
 private:
     IAccountService& _accountService;
@@ -77,6 +87,7 @@ private:
     OperationLogRepository& _operationLogRepository;
     SettingsRepository& _settingsRepository;
     INavigation* _navigation = nullptr;
+    const ITimeProvider* _clock;
     int _accountCount = 0;
     int _categoryCount = 0;
     int _logCount = 0;
@@ -85,7 +96,7 @@ private:
     bool _isEvening = false;
     QString _backupWarningText = QStringLiteral("");
     bool _showBackupWarning = false;
-    QStringList _recentActivities;
+    QStringListModel* _recentActivities;
     RelayCommand* _addAccountCommand;
     RelayCommand* _scanQrCodeCommand;
     RelayCommand* _importBackupCommand;

@@ -3,64 +3,253 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
+#include "utils/SafeFile.h"
+#include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/Unobserved.h"
+#include "viewmodels/logs/OperationLogItem.h"
 
-#include <QVariantMap>
+#include <QDateTime>
+#include <QPointer>
 
+#include <algorithm>
 #include <exception>
+
+Q_LOGGING_CATEGORY(lcOperationLogPage, "tolvane.logs", QtWarningMsg)
+
+namespace {
+
+// Rows shown when the page size is no number.
+constexpr int DefaultPageSize = 10;
+
+} // namespace
 
 OperationLogViewModel::OperationLogViewModel(OperationLogRepository& repository,
                                              SettingsRepository& settingsRepository,
                                              QObject* parent)
-    : ViewModelBase(parent), _repository(repository), _settingsRepository(settingsRepository) {
-    RefreshPageSizeOptions();
+    : ViewModelBase(parent), _repository(repository), _settingsRepository(settingsRepository),
+      _logs(new OperationLogListModel(this)), _pageSizeOptions(new PageSizeOptionListModel(this)),
+      _deleteSelectedCommand(new RelayCommand(
+          RelayCommand::Async, [this] { DeleteSelectedAsync(); },
+          [this] { return _selectedCount > 0; }, this)),
+      _exportLogsCommand(new RelayCommand(
+          RelayCommand::Async, [this] { ExportLogsAsync(); }, [this] { return _logCount > 0; },
+          this)),
+      _clearAllLogsCommand(new RelayCommand(
+          RelayCommand::Async, [this] { ClearAllLogsAsync(); }, [this] { return _logCount > 0; },
+          this)),
+      _cancelSelectionCommand(new RelayCommand(
+          RelayCommand::Async, [this] { CancelSelectionAsync(); },
+          [this] { return _selectedCount > 0; }, this)) {
+    connect(this, &ViewModelBase::PropertyChanged, this, [this](const QString& propertyName) {
+        if (propertyName == u"SelectedCount") {
+            _deleteSelectedCommand->RaiseCanExecuteChanged();
+            _cancelSelectionCommand->RaiseCanExecuteChanged();
+        } else if (propertyName == u"LogCount") {
+            _exportLogsCommand->RaiseCanExecuteChanged();
+            _clearAllLogsCommand->RaiseCanExecuteChanged();
+        }
+    });
 }
 
 void OperationLogViewModel::LoadAsync() {
     try {
+        _showRawLog = _settingsRepository.GetValueAsync(SettingKeys::ShowRawLog) == u"True";
+        RaisePropertyChanged(QStringLiteral("ShowRawLog"));
+        std::vector<Entry> entries;
+        for (OperationLog& entry : _repository.GetAllAsync())
+            entries.push_back(std::make_shared<const OperationLog>(std::move(entry)));
+        _allLogs = std::move(entries);
         SetField(_loadError, QStringLiteral(""), QStringLiteral("LoadError"));
-        const bool raw = _settingsRepository.GetValueAsync(SettingKeys::ShowRawLog) == u"True";
-        SetField(_showRawLog, raw, QStringLiteral("ShowRawLog"));
-        _allLogs = _repository.GetAllAsync();
-    } catch (const std::exception& error) {
+        SetLogCount(static_cast<int>(_allLogs.size()));
+        UpdateDisplayedLogs();
+    } catch (...) {
+        const QString text = FailureText(std::current_exception());
+        qCWarning(lcOperationLogPage).noquote() << "Loading the operation log failed:" << text;
+        SetField(_loadError, text, QStringLiteral("LoadError"));
+        SetLogCount(0);
         _allLogs.clear();
-        SetField(_loadError, QString::fromUtf8(error.what()), QStringLiteral("LoadError"));
+        _logs->Replace({});
+        UpdateSelectedCount();
     }
-    SetField(_logCount, static_cast<int>(_allLogs.size()), QStringLiteral("LogCount"));
-    UpdateDisplayedLogs();
-}
-
-void OperationLogViewModel::RefreshPageSizeOptions() {
-    _pageSizeOptions.clear();
-    for (const char16_t* value : {u"10", u"20", u"50", u"100"}) {
-        const QString text = QString::fromUtf16(value);
-        _pageSizeOptions.append(
-            QVariantMap{{QStringLiteral("Value"), text}, {QStringLiteral("DisplayText"), text}});
-    }
-    _pageSizeOptions.append(
-        QVariantMap{{QStringLiteral("Value"), PageSizeAll},
-                    {QStringLiteral("DisplayText"), UiText::Get("Lang.Logs.PageSizeAll")}});
-    RaisePropertyChanged(QStringLiteral("PageSizeOptions"));
 }
 
 void OperationLogViewModel::UpdateDisplayedLogs() {
-    const qsizetype shown = _pageSize == PageSizeAll
-                                ? static_cast<qsizetype>(_allLogs.size())
-                                : std::min<qsizetype>(_pageSize.toInt(), _allLogs.size());
-    _logs.clear();
-    for (qsizetype i = 0; i < shown; ++i) {
-        const OperationLog& entry = _allLogs[static_cast<size_t>(i)];
-        _logs.append(QVariantMap{
-            {QStringLiteral("Timestamp"),
-             entry.Timestamp.ToLocalTime().ToQDateTime().toString(u"yyyy-MM-dd HH:mm:ss")},
-            {QStringLiteral("Operation"), entry.Operation},
-            {QStringLiteral("Target"), entry.Target},
-            {QStringLiteral("Details"), entry.Details}});
+    qsizetype shown = static_cast<qsizetype>(_allLogs.size());
+    if (_pageSize != PageSizeAll) {
+        bool parsed = false;
+        const int size = _pageSize.trimmed().toInt(&parsed);
+        shown = std::min<qsizetype>(shown, parsed ? std::max(size, 0) : DefaultPageSize);
     }
-    RaisePropertyChanged(QStringLiteral("Logs"));
+    QList<OperationLogItem*> rows;
+    rows.reserve(shown);
+    for (qsizetype i = 0; i < shown; ++i)
+        rows.append(MakeRow(_allLogs[static_cast<size_t>(i)]));
+    _logs->Replace(rows);
+    UpdateSelectedCount();
+}
+
+void OperationLogViewModel::RefreshPageSizeOptions() {
+    _pageSizeOptions->Refresh();
+}
+
+OperationLogItem* OperationLogViewModel::MakeRow(const Entry& entry) {
+    auto* row = new OperationLogItem(entry, _showRawLog);
+    connect(row, &OperationLogItem::SelectionChanged, this,
+            &OperationLogViewModel::OnLogSelectionChanged);
+    return row;
+}
+
+void OperationLogViewModel::OnLogSelectionChanged() {
+    if (!_selectingAll)
+        UpdateSelectedCount();
+}
+
+void OperationLogViewModel::UpdateSelectedCount() {
+    const QList<OperationLogItem*>& rows = _logs->Items();
+    const auto selected =
+        std::count_if(rows.cbegin(), rows.cend(), [](auto* row) { return row->IsSelected(); });
+    SetField(_selectedCount, static_cast<int>(selected), QStringLiteral("SelectedCount"));
+    _isAllSelected = !rows.isEmpty() && selected == rows.size();
+    RaisePropertyChanged(QStringLiteral("IsAllSelected"));
+}
+
+void OperationLogViewModel::SetIsAllSelected(bool value) {
+    if (!SetField(_isAllSelected, value, QStringLiteral("IsAllSelected")))
+        return;
+    _selectingAll = true;
+    for (OperationLogItem* row : _logs->Items())
+        row->SetIsSelected(value);
+    _selectingAll = false;
+    UpdateSelectedCount();
+}
+
+void OperationLogViewModel::CancelSelectionAsync() {
+    _selectingAll = true;
+    for (OperationLogItem* row : _logs->Items())
+        row->SetIsSelected(false);
+    _selectingAll = false;
+    UpdateSelectedCount();
 }
 
 void OperationLogViewModel::SetPageSize(const QString& value) {
     if (SetField(_pageSize, value, QStringLiteral("PageSize")))
         UpdateDisplayedLogs();
+}
+
+void OperationLogViewModel::SetShowRawLog(bool value) {
+    if (!SetField(_showRawLog, value, QStringLiteral("ShowRawLog")))
+        return;
+    StartUnobserved("Storing the raw log view", [&] {
+        _settingsRepository.SetValueAsync(SettingKeys::ShowRawLog,
+                                          value ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    _logs->SetDisplayMode(value);
+}
+
+void OperationLogViewModel::SetLogCount(int value) {
+    SetField(_logCount, value, QStringLiteral("LogCount"));
+}
+
+void OperationLogViewModel::DeleteSelectedAsync() {
+    QList<OperationLogItem*> selected;
+    for (OperationLogItem* row : _logs->Items())
+        if (row->IsSelected())
+            selected.append(row);
+    if (selected.isEmpty())
+        return;
+    try {
+        for (OperationLogItem* row : selected) {
+            _repository.DeleteAsync(row->Log().Id);
+            const Entry entry = row->Entry();
+            _logs->Remove(row);
+            const auto loaded = std::find(_allLogs.begin(), _allLogs.end(), entry);
+            if (loaded != _allLogs.end())
+                _allLogs.erase(loaded);
+        }
+        SetLogCount(static_cast<int>(_allLogs.size()));
+        UpdateSelectedCount();
+    } catch (...) {
+        ReportFailedChange("Deleting log entries", FailureText(std::current_exception()));
+    }
+}
+
+void OperationLogViewModel::ClearAllLogsAsync() {
+    try {
+        _repository.DeleteAllAsync();
+        _allLogs.clear();
+        _logs->Replace({});
+        SetLogCount(0);
+        UpdateSelectedCount();
+    } catch (...) {
+        ReportFailedChange("Clearing the log", FailureText(std::current_exception()));
+    }
+}
+
+void OperationLogViewModel::ReportFailedChange(const char* what, const QString& failure) {
+    qCWarning(lcOperationLogPage).noquote() << what << "failed:" << failure;
+    LoadAsync();
+    SetField(_loadError, failure, QStringLiteral("LoadError"));
+}
+
+void OperationLogViewModel::ExportLogsAsync() {
+    if (_dialogHost == nullptr)
+        return;
+    const QString suggestedName =
+        QStringLiteral("operation_logs_") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+        QStringLiteral(".csv");
+    _dialogHost->PickSaveFile(
+        UiText::Get(QStringLiteral("Lang.Logs.ExportDialogTitle")), suggestedName,
+        {UiText::Get(QStringLiteral("Lang.Logs.ExportFileTypeCsv")), {QStringLiteral("*.csv")}},
+        [self = QPointer<OperationLogViewModel>(this)](const QString& path) {
+            if (self == nullptr || path.isEmpty())
+                return;
+            try {
+                SafeFile::WriteReplacing(path, self->BuildCsv());
+                self->SetField(self->_loadError,
+                               UiText::Get(QStringLiteral("Lang.Logs.ExportSuccess")),
+                               QStringLiteral("LoadError"));
+            } catch (...) {
+                const QString failure = FailureText(std::current_exception());
+                qCWarning(lcOperationLogPage).noquote() << "Exporting the log failed:" << failure;
+                self->SetField(
+                    self->_loadError,
+                    UiText::Format(UiText::Get(QStringLiteral("Lang.Logs.ExportFailedFormat")),
+                                   {failure}),
+                    QStringLiteral("LoadError"));
+            }
+        });
+}
+
+QByteArray OperationLogViewModel::BuildCsv() const {
+    QString text = UiText::Get(QStringLiteral("Lang.Logs.ExportCsvHeader")) + u'\n';
+    for (const OperationLogItem* row : _logs->Items()) {
+        const DateTime& time = row->Log().Timestamp;
+        // A time without a zone counts as UTC.
+        const DateTime local = (time.GetKind() == DateTime::Kind::Unspecified
+                                    ? DateTime(time.Ticks(), DateTime::Kind::Utc)
+                                    : time)
+                                   .ToLocalTime();
+        text += OperationLogItem::ClockText(local) + u',' +
+                EscapeCsvField(row->DisplayOperation()) + u',' +
+                EscapeCsvField(row->DisplayTarget()) + u',' +
+                EscapeCsvField(row->DisplayDetails()) + u'\n';
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString OperationLogViewModel::EscapeCsvField(const QString& field) {
+    if (field.isEmpty())
+        return QStringLiteral("");
+    QString value = field;
+    // A spreadsheet would run a field that starts like a formula; names and issuers come from
+    // outside (QR codes, links).
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (formulaStarts.contains(value.front()))
+        value.prepend(u'\'');
+    if (value.contains(u',') || value.contains(u'"') || value.contains(u'\n') ||
+        value.contains(u'\r'))
+        return u'"' + value.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return value;
 }

@@ -1,25 +1,49 @@
 #pragma once
 
 #include "models/OperationLog.h"
+#include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
+#include "viewmodels/logs/OperationLogListModel.h"
+#include "viewmodels/logs/PageSizeOptionListModel.h"
 
+#include <QByteArray>
+#include <QLoggingCategory>
 #include <QString>
-#include <QVariantList>
 
+#include <memory>
+#include <vector>
+
+class IDialogHost;
+class OperationLogItem;
 class OperationLogRepository;
 class SettingsRepository;
 
-// The operation-log page: the newest entries, a page size, and the load's error text.
+Q_DECLARE_LOGGING_CATEGORY(lcOperationLogPage)
+
+// The operation-log page: the newest entries of the log (at most 1,000), of which it shows the
+// newest 10, 20, 50 or 100 or all, as stored or translated into the current language (the choice
+// is remembered in the settings), with a check-box selection, deleting of the selected entries or
+// of the whole log, and a CSV export of the shown rows. Runs on the UI thread; nothing it does
+// throws: load and export outcomes and failed deletes show in the page's status line.
 class OperationLogViewModel : public ViewModelBase {
     Q_OBJECT
+    // Entries loaded, not rows shown.
     Q_PROPERTY(int LogCount READ LogCount NOTIFY LogCountChanged)
+    // The status line: a failure's text, or the outcome of an export.
     Q_PROPERTY(QString LoadError READ LoadError NOTIFY LoadErrorChanged)
+    // The header check box: true while every shown row is selected.
+    Q_PROPERTY(
+        bool IsAllSelected READ IsAllSelected WRITE SetIsAllSelected NOTIFY IsAllSelectedChanged)
+    Q_PROPERTY(int SelectedCount READ SelectedCount NOTIFY SelectedCountChanged)
     Q_PROPERTY(QString PageSize READ PageSize WRITE SetPageSize NOTIFY PageSizeChanged)
-    Q_PROPERTY(bool ShowRawLog READ ShowRawLog NOTIFY ShowRawLogChanged)
-    // One {Timestamp, Operation, Target, Details} map per shown entry, newest first.
-    Q_PROPERTY(QVariantList Logs READ Logs NOTIFY LogsChanged)
-    // One {Value, DisplayText} map per page-size choice.
-    Q_PROPERTY(QVariantList PageSizeOptions READ PageSizeOptions NOTIFY PageSizeOptionsChanged)
+    Q_PROPERTY(bool ShowRawLog READ ShowRawLog WRITE SetShowRawLog NOTIFY ShowRawLogChanged)
+    // The shown rows, newest first.
+    Q_PROPERTY(OperationLogListModel* Logs READ Logs CONSTANT)
+    Q_PROPERTY(PageSizeOptionListModel* PageSizeOptions READ PageSizeOptions CONSTANT)
+    Q_PROPERTY(RelayCommand* DeleteSelectedCommand READ DeleteSelectedCommand CONSTANT)
+    Q_PROPERTY(RelayCommand* ExportLogsCommand READ ExportLogsCommand CONSTANT)
+    Q_PROPERTY(RelayCommand* ClearAllLogsCommand READ ClearAllLogsCommand CONSTANT)
+    Q_PROPERTY(RelayCommand* CancelSelectionCommand READ CancelSelectionCommand CONSTANT)
 
 public:
     // The page-size value that shows every loaded entry.
@@ -28,38 +52,83 @@ public:
     OperationLogViewModel(OperationLogRepository& repository,
                           SettingsRepository& settingsRepository, QObject* parent = nullptr);
 
-    // Reads the raw-view setting and the newest entries. A failure is shown as the page's
-    // error text and empties the lists; it is not thrown.
+    // The save picker of the export; without one the export does nothing.
+    void SetDialogHost(IDialogHost& host) { _dialogHost = &host; }
+
+    // Reads the raw-view setting and the newest entries, then rebuilds the rows. A failure is
+    // shown as the status line and leaves the page empty.
     void LoadAsync();
-    // The page-size choices, with the "all" choice in the current language.
-    void RefreshPageSizeOptions();
-    // The shown entries for the current page size.
+    // Rebuilds the rows for the page size and display mode; the selection goes.
     void UpdateDisplayedLogs();
+    // The "all" choice in the current language.
+    void RefreshPageSizeOptions();
+    // Recounts the selected rows and whether every row is selected.
+    void UpdateSelectedCount();
+
+    // One CSV field: a formula-like start gets a leading "'", and a field with a comma, a double
+    // quote, a line feed or a carriage return is quoted with its quotes doubled.
+    static QString EscapeCsvField(const QString& field);
 
     int LogCount() const { return _logCount; }
     const QString& LoadError() const { return _loadError; }
+    bool IsAllSelected() const { return _isAllSelected; }
+    // Selects or deselects every shown row.
+    void SetIsAllSelected(bool value);
+    int SelectedCount() const { return _selectedCount; }
     const QString& PageSize() const { return _pageSize; }
     void SetPageSize(const QString& value);
     bool ShowRawLog() const { return _showRawLog; }
-    const QVariantList& Logs() const { return _logs; }
-    const QVariantList& PageSizeOptions() const { return _pageSizeOptions; }
+    // Stores the choice, unobserved, and switches the shown rows in place.
+    void SetShowRawLog(bool value);
+    OperationLogListModel* Logs() const { return _logs; }
+    PageSizeOptionListModel* PageSizeOptions() const { return _pageSizeOptions; }
+    RelayCommand* DeleteSelectedCommand() const { return _deleteSelectedCommand; }
+    RelayCommand* ExportLogsCommand() const { return _exportLogsCommand; }
+    RelayCommand* ClearAllLogsCommand() const { return _clearAllLogsCommand; }
+    RelayCommand* CancelSelectionCommand() const { return _cancelSelectionCommand; }
 
 signals:
     void LogCountChanged();
     void LoadErrorChanged();
+    void IsAllSelectedChanged();
+    void SelectedCountChanged();
     void PageSizeChanged();
     void ShowRawLogChanged();
-    void LogsChanged();
-    void PageSizeOptionsChanged();
 
 private:
+    using Entry = std::shared_ptr<const OperationLog>;
+
+    void DeleteSelectedAsync();
+    void CancelSelectionAsync();
+    void ExportLogsAsync();
+    void ClearAllLogsAsync();
+    // The export's bytes for the shown rows in the page's order: a byte-order mark, the header
+    // line, one line per row, each ended by a line feed.
+    QByteArray BuildCsv() const;
+    // A delete or clear failed part of the way: the page shows the store as it is and the
+    // failure in the status line.
+    void ReportFailedChange(const char* what, const QString& failure);
+    OperationLogItem* MakeRow(const Entry& entry);
+    void OnLogSelectionChanged();
+    void SetLogCount(int value);
+
     OperationLogRepository& _repository;
     SettingsRepository& _settingsRepository;
+    IDialogHost* _dialogHost = nullptr;
     int _logCount = 0;
     QString _loadError = QStringLiteral("");
+    bool _isAllSelected = false;
+    int _selectedCount = 0;
     QString _pageSize = QStringLiteral("10");
     bool _showRawLog = false;
-    OperationLogList _allLogs;
-    QVariantList _logs;
-    QVariantList _pageSizeOptions;
+    // Raised while many rows change their selection at once; the count follows at the end.
+    bool _selectingAll = false;
+    // Every entry of the last load, newest first.
+    std::vector<Entry> _allLogs;
+    OperationLogListModel* _logs;
+    PageSizeOptionListModel* _pageSizeOptions;
+    RelayCommand* _deleteSelectedCommand;
+    RelayCommand* _exportLogsCommand;
+    RelayCommand* _clearAllLogsCommand;
+    RelayCommand* _cancelSelectionCommand;
 };

@@ -271,8 +271,7 @@ private slots:
             "accounts.IsSelectionMode",
             "categories.IsMultiSelectMode",
             "providers.Providers",
-            "log.PageSizeOptions",
-            "log.Logs",
+            "log.IsAllSelected",
             "backup.Title",
             "backup.LastBackupTime",
         };
@@ -280,7 +279,8 @@ private slots:
         QCOMPARE(vm->NavigationItems()[1]->Name(), QStringLiteral("All Accounts"));
         QCOMPARE(vm->DashboardVM()->BackupWarningText(),
                  UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarningLong")));
-        QCOMPARE(vm->OperationLogVM()->PageSizeOptions().last().toMap().value("DisplayText"),
+        PageSizeOptionListModel* options = vm->OperationLogVM()->PageSizeOptions();
+        QCOMPARE(options->data(options->index(4), PageSizeOptionListModel::DisplayTextRole),
                  QVariant(QStringLiteral("All")));
         // The selected page stays.
         QCOMPARE(vm->CurrentPage(), vm->DashboardVM());
