@@ -67,6 +67,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         Qt::SingleShotConnection);
 
     mainViewModel.CategoryListVM()->SetDialogHost(*this);
+    mainViewModel.ServiceProviderListVM()->SetDialogHost(*this);
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
     StartBeforeStoreOpens("Loading the backup page",

@@ -33,9 +33,9 @@ public:
     void SetMessageService(IMessageService& service);
     // The copy handlers of the account page clear the clipboard through it.
     void SetClipboardClearService(IClipboardClearService& service);
-    // Builds the window bound to the view model, hands the category page this window for its
-    // dialogs and the backup page its owner window and the view model, and starts the backup
-    // page's first load, unobserved.
+    // Builds the window bound to the view model, hands the category and provider pages this
+    // window for their dialogs and the backup page its owner window and the view model, and
+    // starts the backup page's first load, unobserved.
     void SetDataContext(MainViewModel& mainViewModel);
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.

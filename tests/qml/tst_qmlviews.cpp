@@ -1,8 +1,10 @@
 #include "RegisterUiTypes.h"
+#include "support/FakeDialogHost.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
+#include "viewmodels/providers/ServiceProviderSettingsDialogViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 #include "viewmodels/shell/ShellFixture.h"
@@ -31,6 +33,7 @@ class QmlViewsTest : public QObject {
     std::unique_ptr<MainViewModel> _vm;
     std::unique_ptr<ToastController> _toast;
     std::unique_ptr<QQmlEngine> _engine;
+    FakeDialogHost _dialogs;
 
     // Creates `qml` (which may use the context properties below) and shows it when it is a
     // window, else inside one.
@@ -73,6 +76,8 @@ private slots:
         categories->LoadAsync();
         CategoryItemViewModel* card = categories->AllCategories().front();
         card->SetIsExpanded(true);
+        ServiceProviderListViewModel* providers = _vm->ServiceProviderListVM();
+        providers->LoadAsync();
         _toast = std::make_unique<ToastController>();
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
@@ -96,6 +101,13 @@ private slots:
                                                               "Work", "", {"Home"}, _engine.get()));
         context->setContextProperty("mergeCategoriesVm",
                                     new MergeCategoriesDialogViewModel({card}, _engine.get()));
+        context->setContextProperty("providerCard", providers->AllProviders().front());
+        context->setContextProperty("providerSettingsVm",
+                                    new ServiceProviderSettingsDialogViewModel(
+                                        "GitHub", "Code",
+                                        providers->AllProviders().front()->IconPath(), QString(),
+                                        providers->AvailableIcons(), {"Google"}, _dialogs,
+                                        _shell->Messages, _engine.get()));
     }
     void cleanup() {
         _engine.reset();
@@ -130,6 +142,11 @@ private slots:
             "CategoryAccountRow { width: 600; item: categoryRow; listVm: mainVm.CategoryListVM }");
         QTest::newRow("ServiceProviderListPage") << item(
             "ServiceProviderListPage { anchors.fill: parent; vm: mainVm.ServiceProviderListVM }");
+        QTest::newRow("ServiceProviderCard") << item(
+            "ServiceProviderCard { item: providerCard; listVm: mainVm.ServiceProviderListVM }");
+        QTest::newRow("IconComboBox")
+            << item("IconComboBox { options: mainVm.ServiceProviderListVM.AvailableIcons;"
+                    " selectedIndex: 0; selectedOption: null }");
         QTest::newRow("OperationLogPage")
             << item("OperationLogPage { anchors.fill: parent; vm: mainVm.OperationLogVM }");
         QTest::newRow("BackupView")
@@ -155,6 +172,8 @@ private slots:
             << QByteArray("CategorySettingsDialog { vm: categorySettingsVm }");
         QTest::newRow("MergeCategoriesDialog")
             << QByteArray("MergeCategoriesDialog { vm: mergeCategoriesVm }");
+        QTest::newRow("ServiceProviderSettingsDialog")
+            << QByteArray("ServiceProviderSettingsDialog { vm: providerSettingsVm }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow")

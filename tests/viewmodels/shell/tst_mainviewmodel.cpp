@@ -262,7 +262,6 @@ private slots:
             "dashboard.BackupWarningText",
             "accounts.IsSelectionMode",
             "categories.IsMultiSelectMode",
-            "providers.Providers",
             "log.PageSizeOptions",
             "log.Logs",
             "backup.Title",

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "viewmodels/IDialogHost.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Keeps what a page opens instead of showing it; a test closes a dialog with a result, answers
+// a question, and lines up the files the open-file picker returns (none: cancelled).
+class FakeDialogHost : public IDialogHost {
+public:
+    struct Dialog {
+        QString View;
+        std::unique_ptr<QObject> Model;
+        std::function<void(const QVariant&)> Closed;
+    };
+    struct Question {
+        QString Title;
+        QString Message;
+        std::function<void(bool)> Answered;
+    };
+    struct Pick {
+        QString Title;
+        QList<FileTypeFilter> Filters;
+        bool Multiple;
+    };
+
+    std::vector<Dialog> Dialogs;
+    std::vector<Question> Questions;
+    // What the next open-file pickers return, in turn; cancelled when none is left.
+    QList<QStringList> PickedFiles;
+    std::vector<Pick> Picks;
+
+    bool ShowDialog(const QString& view, QObject* model,
+                    std::function<void(const QVariant&)> closed) override {
+        Dialogs.push_back({view, std::unique_ptr<QObject>(model), std::move(closed)});
+        return true;
+    }
+    void ShowMessage(const QString&, const QString&, std::function<void()> closed) override {
+        if (closed)
+            closed();
+    }
+    void ShowConfirm(const QString& title, const QString& message,
+                     std::function<void(bool)> answered) override {
+        Questions.push_back({title, message, std::move(answered)});
+    }
+    void PickOpenFiles(const QString& title, const QList<FileTypeFilter>& filters, bool multiple,
+                       std::function<void(const QStringList&)> done) override {
+        Picks.push_back({title, filters, multiple});
+        done(PickedFiles.isEmpty() ? QStringList() : PickedFiles.takeFirst());
+    }
+    void PickSaveFile(const QString&, const QString&, const FileTypeFilter&,
+                      std::function<void(const QString&)> done) override {
+        done({});
+    }
+    void PickFolder(const QString&, std::function<void(const QString&)> done) override { done({}); }
+
+    // The form of the newest dialog.
+    template <typename T> T* Model() const {
+        return Dialogs.empty() ? nullptr : qobject_cast<T*>(Dialogs.back().Model.get());
+    }
+    // Closes the newest dialog as its window does: with `result`, or none after Cancel.
+    void Close(const QVariant& result = QVariant()) {
+        Dialog dialog = std::move(Dialogs.back());
+        Dialogs.pop_back();
+        dialog.Closed(result);
+    }
+};
