@@ -9,16 +9,16 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 // Keeps what a page opens instead of showing it; a test closes a dialog with a result, answers
-// a question, and lines up the files the open-file picker returns (none: cancelled).
+// a question, and lines up the files the open-file picker returns (none: cancelled). The dialog
+// models live as long as the host, as they would live until their window is gone.
 class FakeDialogHost : public IDialogHost {
 public:
     struct Dialog {
         QString View;
-        std::unique_ptr<QObject> Model;
+        QObject* Model;
         std::function<void(const QVariant&)> Closed;
     };
     struct Question {
@@ -34,16 +34,27 @@ public:
 
     std::vector<Dialog> Dialogs;
     std::vector<Question> Questions;
+    // "title|message" of every message window.
+    QStringList Messages;
+    // False: every dialog view fails to load, as one that does not exist yet.
+    bool ViewsExist = true;
     // What the next open-file pickers return, in turn; cancelled when none is left.
     QList<QStringList> PickedFiles;
     std::vector<Pick> Picks;
 
     bool ShowDialog(const QString& view, QObject* model,
                     std::function<void(const QVariant&)> closed) override {
-        Dialogs.push_back({view, std::unique_ptr<QObject>(model), std::move(closed)});
+        if (!ViewsExist) {
+            delete model;
+            return false;
+        }
+        model->setParent(&_windows);
+        Dialogs.push_back({view, model, std::move(closed)});
         return true;
     }
-    void ShowMessage(const QString&, const QString&, std::function<void()> closed) override {
+    void ShowMessage(const QString& title, const QString& message,
+                     std::function<void()> closed) override {
+        Messages.append(title + u'|' + message);
         if (closed)
             closed();
     }
@@ -64,7 +75,7 @@ public:
 
     // The form of the newest dialog.
     template <typename T> T* Model() const {
-        return Dialogs.empty() ? nullptr : qobject_cast<T*>(Dialogs.back().Model.get());
+        return Dialogs.empty() ? nullptr : qobject_cast<T*>(Dialogs.back().Model);
     }
     // Closes the newest dialog as its window does: with `result`, or none after Cancel.
     void Close(const QVariant& result = QVariant()) {
@@ -72,4 +83,7 @@ public:
         Dialogs.pop_back();
         dialog.Closed(result);
     }
+
+private:
+    QObject _windows;
 };

@@ -108,8 +108,11 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
              nullptr});
     AddPage({QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
              QString::fromUtf16(AllAccountsGlyph), _accountListVM,
-             [this] { _accountListVM->LoadAsync(); },
-             [this] { _accountListVM->RaisePropertyChanged(QStringLiteral("IsSelectionMode")); },
+             [this] {
+                 ReportWhenFailed(_accountListVM->LoadAsync(), this, &_messageService,
+                                  "Loading the accounts");
+             },
+             [this] { _accountListVM->OnLanguageChanged(); },
              [this] { _accountListVM->RefreshIconColors(); }});
     AddPage({QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
              QString::fromUtf16(CategoryGlyph), _categoryListVM,

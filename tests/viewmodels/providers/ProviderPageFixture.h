@@ -25,7 +25,7 @@ struct ProviderPageFixture {
     AccountRepository AccountRows{Database};
     OperationLogRepository Logs{Database};
     ServiceProviderRepository Providers{Database};
-    SecurityService Security{Settings};
+    SecurityService Security{Settings, AccountRows};
     MessageService Messages;
     FakeDialogHost Dialogs;
     QTemporaryDir Files;
