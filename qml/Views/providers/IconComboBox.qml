@@ -45,7 +45,7 @@ ComboBox {
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
-            text: row.option !== null ? row.option.DisplayName : box.placeholder
+            text: row.option !== null ? (Lang.revision >= 0 ? row.option.DisplayName : "") : box.placeholder
             textFormat: Text.PlainText
             elide: Text.ElideRight
             opacity: row.option !== null ? 1 : 0.6

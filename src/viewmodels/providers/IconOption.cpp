@@ -18,6 +18,16 @@ IconOption::IconOption(QString displayName, QString svgContent, QString color, b
     : QObject(parent), _displayName(std::move(displayName)), _svgContent(std::move(svgContent)),
       _color(std::move(color)), _isUploadOption(isUploadOption) {}
 
+IconOption* IconOption::Fixed(const QString& nameKey, bool isUploadOption, QObject* parent) {
+    auto* option = new IconOption(QString(), QString(), QString(), isUploadOption, parent);
+    option->_nameKey = nameKey;
+    return option;
+}
+
+QString IconOption::DisplayName() const {
+    return _nameKey.isEmpty() ? _displayName : UiText::Get(_nameKey);
+}
+
 QString IconOption::IconImage() {
     if (_iconId == Unregistered)
         _iconId = SvgImageHelper::Register(_svgContent);
@@ -25,7 +35,9 @@ QString IconOption::IconImage() {
 }
 
 IconOption* IconOption::Clone(QObject* parent) const {
-    return new IconOption(_displayName, _svgContent, _color, _isUploadOption, parent);
+    auto* copy = new IconOption(_displayName, _svgContent, _color, _isUploadOption, parent);
+    copy->_nameKey = _nameKey;
+    return copy;
 }
 
 void IconOption::NotifyIconColorChanged() {

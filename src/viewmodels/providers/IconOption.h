@@ -12,8 +12,10 @@ class IDialogHost;
 class IMessageService;
 
 // One entry of an icon picker: no icon, the entry that uploads an SVG file, or an icon (an
-// uploaded file's text or a provider's current icon). Its values never change; its picture is
-// drawn by SvgImageHelper at 40 by 40 pixels and follows the theme.
+// uploaded file's text or a provider's current icon). Its values never change; the names of the
+// no-icon and upload entries are read in the language in effect, so they follow a language
+// switch (views re-read them with the Lang revision). Its picture is drawn by SvgImageHelper at
+// 40 by 40 pixels and follows the theme.
 class IconOption : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString DisplayName READ DisplayName CONSTANT)
@@ -30,13 +32,16 @@ public:
     IconOption(QString displayName, QString svgContent, QString color, bool isUploadOption,
                QObject* parent = nullptr);
 
-    const QString& DisplayName() const { return _displayName; }
+    // The no-icon entry (isUploadOption false) or the upload entry, named by the UI text `nameKey`.
+    static IconOption* Fixed(const QString& nameKey, bool isUploadOption, QObject* parent);
+
+    QString DisplayName() const;
     const QString& SvgContent() const { return _svgContent; }
     const QString& Color() const { return _color; }
     bool IsUploadOption() const { return _isUploadOption; }
     bool HasIcon() const { return !_svgContent.isEmpty(); }
     QString IconImage();
-    QString ToString() const { return _displayName; }
+    QString ToString() const { return DisplayName(); }
 
     // The same entry, owned by `parent`.
     IconOption* Clone(QObject* parent) const;
@@ -48,6 +53,8 @@ signals:
 
 private:
     QString _displayName;
+    // Set for the fixed entries: their name is looked up when read.
+    QString _nameKey;
     QString _svgContent;
     QString _color;
     bool _isUploadOption;

@@ -38,12 +38,9 @@ ServiceProviderListViewModel::ServiceProviderListViewModel(
       _securityService(securityService), _messages(messageService) {
     _sortByNameCommand = new RelayCommand([this] { SortByNameAsync(); }, nullptr, this);
     _sortByUsageCommand = new RelayCommand([this] { SortByUsageAsync(); }, nullptr, this);
-    // Named once: a later language switch keeps these names.
     _availableIcons.SyncTo(
-        {new IconOption(UiText::Get(QStringLiteral("Lang.ServiceProvider.NoIcon")), QString(),
-                        QString(), false, this),
-         new IconOption(UiText::Get(QStringLiteral("Lang.ServiceProvider.UploadSvg")), QString(),
-                        QString(), true, this)});
+        {IconOption::Fixed(QStringLiteral("Lang.ServiceProvider.NoIcon"), false, this),
+         IconOption::Fixed(QStringLiteral("Lang.ServiceProvider.UploadSvg"), true, this)});
     // An upload moves the entries below the new one.
     connect(&_availableIcons, &QAbstractItemModel::rowsInserted, this,
             [this] { RaisePropertyChanged(QStringLiteral("SelectedIconIndex")); });

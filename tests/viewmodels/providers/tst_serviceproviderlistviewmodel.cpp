@@ -426,6 +426,23 @@ private slots:
         QCOMPARE(f->LogLines(), QStringList{"op.update_service_provider|GitHub|"});
     }
 
+    // The no-icon and upload entries are named in the language in effect, also when the page
+    // was made before the first-run choice of language, and so are the dialog's copies.
+    void fixedEntriesFollowTheLanguage() {
+        UiApplication app;
+        AppAppearance::ApplyLanguage("de-DE");
+        QCOMPARE(NamesOf(f->Vm->AvailableIcons()),
+                 (QStringList{"Kein Symbol", "SVG-Symbol hochladen..."}));
+        AppAppearance::ApplyLanguage("en-US");
+        QCOMPARE(NamesOf(f->Vm->AvailableIcons()), (QStringList{"No Icon", "Upload SVG Icon..."}));
+        f->AddProvider("GitHub");
+        f->Vm->LoadAsync();
+        f->Vm->OnServiceProviderEditClick(f->Card("GitHub"));
+        AppAppearance::ApplyLanguage("de-DE");
+        QCOMPARE(NamesOf(f->Dialogs.Model<ServiceProviderSettingsDialogViewModel>()->Icons()),
+                 (QStringList{"Kein Symbol", "SVG-Symbol hochladen..."}));
+    }
+
     // The confirmation names the provider in the current language; only Confirm deletes.
     void deleteAsksFirst() {
         UiApplication app;
