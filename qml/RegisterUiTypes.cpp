@@ -1,7 +1,7 @@
 #include "RegisterUiTypes.h"
 
-#include "types/IconImageProvider.h"
-#include "viewmodels/IconImages.h"
+#include "types/SvgImageProvider.h"
+#include "utils/SvgImageHelper.h"
 
 #include <QQmlEngine>
 
@@ -12,5 +12,5 @@ void RegisterUiTypes(QQmlEngine& engine) {
     static const bool registered = (qml_register_types_Tolvane(), true);
     Q_UNUSED(registered)
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.addImageProvider(QLatin1String(IconImages::ProviderId), new IconImageProvider);
+    engine.addImageProvider(QLatin1String(SvgImageHelper::ProviderId), new SvgImageProvider);
 }

@@ -46,3 +46,15 @@ struct DynamicResourceConverterForeign {
     QML_FOREIGN(DynamicResourceConverter)
     QML_NAMED_ELEMENT(DynamicResourceConverter)
 };
+
+struct SvgToBitmapConverterForeign {
+    Q_GADGET
+    QML_FOREIGN(SvgToBitmapConverter)
+    QML_NAMED_ELEMENT(SvgToBitmapConverter)
+};
+
+struct IconColorConverterForeign {
+    Q_GADGET
+    QML_FOREIGN(IconColorConverter)
+    QML_NAMED_ELEMENT(IconColorConverter)
+};

@@ -79,6 +79,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
 
     mainViewModel.OperationLogVM()->SetDialogHost(*this);
     mainViewModel.CategoryListVM()->SetDialogHost(*this);
+    mainViewModel.ServiceProviderListVM()->SetDialogHost(*this);
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
     StartBeforeStoreOpens("Loading the backup page",

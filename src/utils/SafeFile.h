@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace SafeFile {
 
 // Replaces the file's content in one step, so a failed write leaves the old file whole.
@@ -10,5 +12,10 @@ namespace SafeFile {
 // points to. With ownerOnly the file is readable and writable by its owner alone (for
 // files that carry secrets, even encrypted). Throws std::runtime_error on failure.
 void WriteReplacing(const QString& path, const QByteArray& content, bool ownerOnly = false);
+
+// The whole content of a regular file (a symbolic link counts as what it points to) of at most
+// `maxBytes` bytes; nothing for a larger, missing or unreadable file or anything but a regular
+// file (a device or a pipe would never end or never answer).
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes);
 
 } // namespace SafeFile

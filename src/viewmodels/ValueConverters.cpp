@@ -1,6 +1,10 @@
 #include "viewmodels/ValueConverters.h"
 
+#include "models/ServiceProvider.h"
+#include "utils/SvgImageHelper.h"
 #include "viewmodels/UiText.h"
+
+#include <QColor>
 
 #include <stdexcept>
 
@@ -45,4 +49,39 @@ QVariant DynamicResourceConverter::Convert(const QVariant& value) const {
 
 QVariant DynamicResourceConverter::ConvertBack(const QVariant&) const {
     NotImplemented();
+}
+
+QVariant SvgToBitmapConverter::Convert(const QVariant& value) const {
+    const auto* provider = qobject_cast<const ServiceProvider*>(value.value<QObject*>());
+    if (provider == nullptr || provider->IconPath().isEmpty())
+        return QStringLiteral("");
+    const QString& icon = provider->IconPath();
+    const QString svg = SvgImageHelper::IsFullSvg(icon)
+                            ? icon
+                            : SvgImageHelper::WrapPathDataAsSvg(icon, provider->IconColor());
+    return SvgImageHelper::ImageUrl(SvgImageHelper::Register(svg), IconSize, IconSize);
+}
+
+QVariant SvgToBitmapConverter::ConvertBack(const QVariant&) const {
+    NotImplemented();
+}
+
+QVariant IconColorConverter::Convert(const QVariant& value) const {
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    const QString text = value.toString();
+    if (text.isEmpty() || !QColor::isValidColorName(text))
+        return {};
+    const QColor color(text);
+    const bool dark = color.red() <= DarkThreshold && color.green() <= DarkThreshold &&
+                      color.blue() <= DarkThreshold;
+    return IsDarkMode() && dark ? QColor(Qt::white) : color;
+}
+
+QVariant IconColorConverter::ConvertBack(const QVariant&) const {
+    NotImplemented();
+}
+
+bool IconColorConverter::IsDarkMode() {
+    return SvgImageHelper::IsDarkMode();
 }

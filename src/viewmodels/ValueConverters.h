@@ -42,3 +42,34 @@ public:
     // Throws std::logic_error.
     [[noreturn]] QVariant ConvertBack(const QVariant& value) const;
 };
+
+// A service provider's icon as an image URL at 32 by 32 pixels (see SvgImageHelper): its icon
+// text when that is a whole SVG document, else its path data filled with its colour. The
+// empty text for anything but a ServiceProvider with an icon.
+class SvgToBitmapConverter : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int IconSize = 32;
+
+    using QObject::QObject;
+    Q_INVOKABLE QVariant Convert(const QVariant& value) const;
+    // Throws std::logic_error.
+    [[noreturn]] QVariant ConvertBack(const QVariant& value) const;
+};
+
+// A colour text (a "#" hex form or a colour name) as a colour; in the dark theme a colour whose
+// red, green and blue are each at most DarkThreshold turns opaque white, so it stays visible.
+// Nothing for anything else.
+class IconColorConverter : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int DarkThreshold = 50;
+
+    using QObject::QObject;
+    Q_INVOKABLE QVariant Convert(const QVariant& value) const;
+    // Throws std::logic_error.
+    [[noreturn]] QVariant ConvertBack(const QVariant& value) const;
+    static bool IsDarkMode();
+};

@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 441;
+constexpr int kKeyCount = 443;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -103,7 +103,8 @@ const KeyGroup kKeyGroups[] = {
      "SecurityNotice SetMasterPassword SetMasterPasswordTitle SetPasswordFailed Title Unlock"},
     {"Lang.ServiceProvider.",
      "Add BuiltIn CannotDeleteBuiltIn CurrentIcon Custom CustomIssuerHint DeleteConfirmMessage "
-     "DeleteConfirmTitle Description DescriptionPlaceholder EditTitle Icon Name NamePlaceholder "
+     "DeleteConfirmTitle Description DescriptionPlaceholder EditTitle Icon InvalidSvg Name "
+     "NameExists NamePlaceholder "
      "NoIcon SearchPlaceholder SelectHint SelectIcon SelectSvg SortBy SortByName SortByUsage "
      "SvgFiles Title UploadSvg UploadedIcon UsageCount"},
     {"Lang.Settings.", "AppInfo BuildMode Enabled Language Theme Title"},
@@ -133,7 +134,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"Nav", 9},
                                                    {"QrImport", 30},
                                                    {"Security", 48},
-                                                   {"ServiceProvider", 27},
+                                                   {"ServiceProvider", 29},
                                                    {"Settings", 6},
                                                    {"Theme", 2},
                                                    {"TimeSettings", 27},

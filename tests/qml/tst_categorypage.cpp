@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/QuickItems.h"
 #include "viewmodels/categories/CategoryPageFixture.h"
 #include "viewmodels/shell/UiApplication.h"
 
@@ -17,18 +18,8 @@
 
 namespace {
 
-void CollectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-    if (item->objectName() == name && item->isVisible())
-        found.append(item);
-    for (QQuickItem* child : item->childItems())
-        CollectNamed(child, name, found);
-}
-
-QQuickItem* FindIn(QQuickItem* item, const QString& name) {
-    QList<QQuickItem*> found;
-    CollectNamed(item, name, found);
-    return found.isEmpty() ? nullptr : found.first();
-}
+using QuickItems::CollectNamed;
+using QuickItems::FindIn;
 
 QPoint CentreOf(const QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -10,6 +10,7 @@
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
+#include "viewmodels/providers/ServiceProviderSettingsDialogViewModel.h"
 #include "viewmodels/security/LockScreenViewModel.h"
 #include "viewmodels/security/PasswordDialogViewModel.h"
 #include "viewmodels/security/SetPasswordDialogViewModel.h"
@@ -87,6 +88,8 @@ private slots:
         categories->LoadAsync();
         CategoryItemViewModel* card = categories->AllCategories().front();
         card->SetIsExpanded(true);
+        ServiceProviderListViewModel* providers = _vm->ServiceProviderListVM();
+        providers->LoadAsync();
         _toast = std::make_unique<ToastController>();
         _lock = std::make_unique<AppLockCoordinator>(_shell->Security);
         _dialogs = std::make_unique<FakeDialogHost>();
@@ -119,6 +122,13 @@ private slots:
                                                               "Work", "", {"Home"}, _engine.get()));
         context->setContextProperty("mergeCategoriesVm",
                                     new MergeCategoriesDialogViewModel({card}, _engine.get()));
+        context->setContextProperty("providerCard", providers->AllProviders().front());
+        context->setContextProperty("providerSettingsVm",
+                                    new ServiceProviderSettingsDialogViewModel(
+                                        "GitHub", "Code",
+                                        providers->AllProviders().front()->IconPath(), QString(),
+                                        providers->AvailableIcons(), {"Google"}, *_dialogs,
+                                        _shell->Messages, _engine.get()));
         context->setContextProperty("pageActions", _accountActions.get());
         const AccountPtr dave = FakeAccountService::Make("dave", "GitHub");
         const auto workCategory = std::make_shared<Category>();
@@ -185,6 +195,11 @@ private slots:
             "CategoryAccountRow { width: 600; item: categoryRow; listVm: mainVm.CategoryListVM }");
         QTest::newRow("ServiceProviderListPage") << item(
             "ServiceProviderListPage { anchors.fill: parent; vm: mainVm.ServiceProviderListVM }");
+        QTest::newRow("ServiceProviderCard") << item(
+            "ServiceProviderCard { item: providerCard; listVm: mainVm.ServiceProviderListVM }");
+        QTest::newRow("IconComboBox")
+            << item("IconComboBox { options: mainVm.ServiceProviderListVM.AvailableIcons;"
+                    " selectedIndex: 0; selectedOption: null }");
         QTest::newRow("OperationLogPage")
             << item("OperationLogPage { anchors.fill: parent; vm: mainVm.OperationLogVM }");
         QTest::newRow("BackupView")
@@ -221,6 +236,8 @@ private slots:
             << QByteArray("MoveToCategoryDialog { vm: moveToCategoryVm }");
         QTest::newRow("AccountExportDialog")
             << QByteArray("AccountExportDialog { vm: exportAccountVm }");
+        QTest::newRow("ServiceProviderSettingsDialog")
+            << QByteArray("ServiceProviderSettingsDialog { vm: providerSettingsVm }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow") << QByteArray(

@@ -1,10 +1,13 @@
 #include "viewmodels/accounts/AccountItemViewModel.h"
 
 #include "data/BuiltInServiceProviders.h"
-#include "viewmodels/IconImages.h"
+#include "utils/SvgImageHelper.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
 
 namespace {
+
+// The issuer icon's side in pixels.
+constexpr int IconSide = 64;
 
 // The names the per-second refresh announces, made once: every card announces them every
 // second, so they are emitted directly instead of being looked up by name.
@@ -44,9 +47,9 @@ QString AccountItemViewModel::DisplayIssuer() const {
 QString AccountItemViewModel::IssuerIconImage() {
     if (!HasIssuerIcon())
         return QStringLiteral("");
-    if (_iconKey.isNull())
-        _iconKey = IconImages::Register(_issuerSvgContent);
-    return IconImages::Url(_iconKey);
+    if (_iconId < 0)
+        _iconId = SvgImageHelper::Register(_issuerSvgContent);
+    return SvgImageHelper::ImageUrl(_iconId, IconSide, IconSide);
 }
 
 void AccountItemViewModel::SetIsFavorite(bool value) {
@@ -122,7 +125,7 @@ void AccountItemViewModel::NotifyIconColorChanged() {
 }
 
 void AccountItemViewModel::ResolveIcon() {
-    _iconKey = QString();
+    _iconId = -1;
     const auto match = BuiltInServiceProviders::MatchByName(_account->Issuer());
     _issuerSvgContent = match ? match->first : QString();
 }

@@ -76,8 +76,8 @@ public:
     // Takes over the other account's values (not its Id, sort order or times) and announces
     // the texts and the icon.
     void UpdateFrom(const ::Account& account);
-    // Announces IssuerIconImage so views ask for the icon again; the list bumps the icons'
-    // revision first, which makes that a new picture.
+    // Announces IssuerIconImage so views ask for the icon again; the list clears the icon cache
+    // first, which starts a new generation of the URLs and so a new picture.
     void NotifyIconColorChanged();
     // Finds the icon of the built-in provider that matches the issuer; announces nothing.
     void ResolveIcon();
@@ -104,7 +104,7 @@ private:
     int _remainingSeconds = 0;
     bool _isSelected = false;
     QString _issuerSvgContent;
-    // Null until the icon is first read after it was resolved.
-    QString _iconKey;
+    // -1 until the icon is first read after it was resolved.
+    int _iconId = -1;
     TotpCodeCache _codes;
 };

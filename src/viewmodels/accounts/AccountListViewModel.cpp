@@ -3,7 +3,7 @@
 #include "data/CategoryRepository.h"
 #include "services/IAccountService.h"
 #include "services/IOtpService.h"
-#include "viewmodels/IconImages.h"
+#include "utils/SvgImageHelper.h"
 #include "viewmodels/Unobserved.h"
 
 #include <QCollator>
@@ -305,7 +305,7 @@ void AccountListViewModel::OnLanguageChanged() {
 }
 
 void AccountListViewModel::RefreshIconColors() {
-    IconImages::BumpRevision();
+    SvgImageHelper::ClearCache();
     for (AccountItemViewModel* item : std::as_const(_accounts))
         item->NotifyIconColorChanged();
 }

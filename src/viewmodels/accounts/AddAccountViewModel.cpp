@@ -1,7 +1,7 @@
 #include "viewmodels/accounts/AddAccountViewModel.h"
 
-#include "viewmodels/IconImages.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/ValueConverters.h"
 #include "viewmodels/accounts/AccountFieldRules.h"
 
 #include <algorithm>
@@ -14,18 +14,6 @@ int ReadNumber(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : fallback;
-}
-
-// The provider's icon as an SVG document: its own, or its path data filled with its colour.
-QString ProviderIconSvg(const ServiceProvider& provider) {
-    const QString& icon = provider.IconPath();
-    if (icon.contains(QLatin1String("<svg"), Qt::CaseInsensitive))
-        return icon;
-    const QString colour =
-        provider.IconColor().isEmpty() ? QStringLiteral("#000000") : provider.IconColor();
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
-                          "<path fill=\"%1\" d=\"%2\"/></svg>")
-        .arg(colour.toHtmlEscaped(), icon.toHtmlEscaped());
 }
 
 template <typename List, typename Item> int IndexOf(const List& list, const Item& item) {
@@ -116,11 +104,9 @@ QStringList AddAccountViewModel::ServiceProviderNames() const {
 
 QStringList AddAccountViewModel::ServiceProviderIcons() const {
     QStringList icons;
-    for (const ServiceProviderPtr& provider : _serviceProviders) {
-        const bool hasIcon = !provider->IconPath().isEmpty();
-        icons.append(hasIcon ? IconImages::Url(IconImages::Register(ProviderIconSvg(*provider)))
-                             : QStringLiteral(""));
-    }
+    const SvgToBitmapConverter toImage;
+    for (const ServiceProviderPtr& provider : _serviceProviders)
+        icons.append(toImage.Convert(QVariant::fromValue<QObject*>(provider.get())).toString());
     return icons;
 }
 

@@ -7,7 +7,7 @@
 CategoryItemViewModel::CategoryItemViewModel(CategoryPtr category, const AccountList& accounts,
                                              CategoryListViewModel& parent, QObject* owner)
     : ViewModelBase(owner), _parent(parent), _category(std::move(category)) {
-    connect(&_accounts, &CategoryPageListBase::CountChanged, this,
+    connect(&_accounts, &ObjectListModelBase::CountChanged, this,
             [this] { RaisePropertyChanged(QStringLiteral("Count")); });
     Follow();
     SetRows(accounts);

@@ -2,9 +2,9 @@
 
 #include "models/Account.h"
 #include "models/Category.h"
+#include "viewmodels/ObjectListModel.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/categories/CategoryAccountItemViewModel.h"
-#include "viewmodels/categories/CategoryPageList.h"
 
 #include <QAbstractItemModel>
 
@@ -81,7 +81,7 @@ private:
 
     CategoryListViewModel& _parent;
     CategoryPtr _category;
-    CategoryPageList<CategoryAccountItemViewModel> _accounts;
+    ObjectListModel<CategoryAccountItemViewModel> _accounts;
     bool _isDragSource = false;
     bool _isDropTarget = false;
     bool _isSelected = false;

@@ -10,6 +10,7 @@
 #include "services/ISecurityService.h"
 #include "services/ServiceErrors.h"
 #include "viewmodels/IDialogHost.h"
+#include "viewmodels/TextOrder.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
@@ -28,19 +29,6 @@
 namespace {
 
 const QString Arrow = QStringLiteral(" -> ");
-
-// Ordinal comparison of the upper-cased UTF-16 units: "apple" < "Banana" < "cherry", and "_"
-// after the letters.
-int CompareOrdinalIgnoreCase(const QString& a, const QString& b) {
-    const qsizetype length = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t x = a[i].toUpper().unicode();
-        const char16_t y = b[i].toUpper().unicode();
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool IsTrimmedAway(QChar c) {
     return c.isSpace() || c.isNull();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "models/Account.h"
+#include "viewmodels/ObjectListModel.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/categories/CategoryDragController.h"
 #include "viewmodels/categories/CategoryItemViewModel.h"
-#include "viewmodels/categories/CategoryPageList.h"
 #include "viewmodels/categories/ICategoryPageHost.h"
 
 #include <QAbstractItemModel>
@@ -193,7 +193,7 @@ private:
     ISecurityService& _securityService;
     IMessageService& _messages;
     IDialogHost* _dialogs = nullptr;
-    CategoryPageList<CategoryItemViewModel> _categories;
+    ObjectListModel<CategoryItemViewModel> _categories;
     QList<CategoryItemViewModel*> _allCategories;
     QList<CategoryItemViewModel*> _selectedCategories;
     CategoryItemViewModel* _selectedCategory = nullptr;

@@ -81,8 +81,9 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
     _categoryListVM = new CategoryListViewModel(
         categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
         accountRepository, securityService, messageService, this);
-    _serviceProviderListVM = new ServiceProviderListViewModel(
-        serviceProviderRepository, operationLogRepository, accountService, this);
+    _serviceProviderListVM =
+        new ServiceProviderListViewModel(serviceProviderRepository, operationLogRepository,
+                                         accountRepository, securityService, messageService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
     _backupService =
         std::make_unique<BackupService>(accountRepository, categoryRepository, settingsRepository,

@@ -1,5 +1,7 @@
 #include "viewmodels/shell/UiApplication.h"
 
+#include "utils/SvgImageHelper.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -25,10 +27,15 @@ UiApplication::UiApplication(QObject* parent) : QObject(parent) {
     s_instance = this;
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->installEventFilter(this);
+    // Icons are drawn for the theme in effect, also on threads that may not ask this object.
+    SvgImageHelper::SetDarkMode(IsDarkTheme());
+    connect(this, &UiApplication::ThemeChanged, this,
+            [this] { SvgImageHelper::SetDarkMode(IsDarkTheme()); });
 }
 
 UiApplication::~UiApplication() {
     s_instance = nullptr;
+    SvgImageHelper::SetDarkMode(false);
 }
 
 UiApplication* UiApplication::Instance() {

@@ -3,79 +3,13 @@
 #include "services/Clipboard.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
-#include "viewmodels/IDialogHost.h"
+#include "support/FakeDialogHost.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
-
-// Records what the page opens; the test closes each window with the result it wants.
-class FakeDialogHost : public IDialogHost {
-public:
-    struct Dialog {
-        QString View;
-        QObject* Model;
-        std::function<void(const QVariant&)> Closed;
-    };
-    struct Question {
-        QString Title;
-        QString Message;
-        std::function<void(bool)> Answered;
-    };
-
-    std::vector<Dialog> Dialogs;
-    std::vector<Question> Questions;
-    QStringList Messages;
-    // The pickers asked for, as "save|title|suggested name|type name|pattern" and
-    // "folder|title"; they answer with these paths (empty: cancelled).
-    QStringList Picks;
-    QString SavePath;
-    QString FolderPath;
-    // False: every dialog view fails to load, as one that does not exist yet.
-    bool ViewsExist = true;
-
-    bool ShowDialog(const QString& view, QObject* model,
-                    std::function<void(const QVariant&)> closed) override {
-        if (!ViewsExist) {
-            delete model;
-            return false;
-        }
-        model->setParent(&_windows);
-        Dialogs.push_back({view, model, std::move(closed)});
-        return true;
-    }
-    void ShowMessage(const QString& title, const QString& message,
-                     std::function<void()> closed) override {
-        Messages.append(title + u'|' + message);
-        if (closed)
-            closed();
-    }
-    void ShowConfirm(const QString& title, const QString& message,
-                     std::function<void(bool)> answered) override {
-        Questions.push_back({title, message, std::move(answered)});
-    }
-    void PickOpenFiles(const QString&, const QList<FileTypeFilter>&, bool,
-                       std::function<void(const QStringList&)> done) override {
-        done({});
-    }
-    void PickSaveFile(const QString& title, const QString& suggestedName,
-                      const FileTypeFilter& type,
-                      std::function<void(const QString&)> done) override {
-        Picks.append(
-            QStringList{"save", title, suggestedName, type.Name, type.Patterns.join(' ')}.join(
-                '|'));
-        done(SavePath);
-    }
-    void PickFolder(const QString& title, std::function<void(const QString&)> done) override {
-        Picks.append("folder|" + title);
-        done(FolderPath);
-    }
-
-private:
-    QObject _windows;
-};
 
 class FakeClipboard : public IClipboard {
 public:

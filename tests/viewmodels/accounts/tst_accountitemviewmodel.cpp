@@ -1,4 +1,4 @@
-#include "viewmodels/IconImages.h"
+#include "utils/SvgImageHelper.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
 
 #include <QSignalSpy>
@@ -70,7 +70,8 @@ private slots:
         const QString url = card.IssuerIconImage();
         QCOMPARE(url.isEmpty(), !hasIcon);
         if (hasIcon)
-            QCOMPARE(IconImages::SvgFor(url.section(u'/', 3)), card.IssuerSvgContent());
+            QCOMPARE(url, SvgImageHelper::ImageUrl(
+                              SvgImageHelper::Register(card.IssuerSvgContent()), 64, 64));
     }
 
     void settersAnnounceOnlyChanges() {

@@ -529,7 +529,7 @@ private slots:
         card->Account()->SetIssuer(QStringLiteral("GitHub"));
         card->ResolveIcon();
         const QString before = card->IssuerIconImage();
-        QVERIFY(before.startsWith(QStringLiteral("image://icons/")));
+        QVERIFY(before.startsWith(QStringLiteral("image://svgicons/")));
         QSignalSpy mode(&List(), &AccountListViewModel::IsSelectionModeChanged);
         QSignalSpy icon(card, &AccountItemViewModel::IssuerIconImageChanged);
         List().OnLanguageChanged();

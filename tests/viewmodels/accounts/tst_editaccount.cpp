@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(form.ServiceProviders().back(), AddAccountViewModel::CustomProviderSentinel());
         QVERIFY(AddAccountViewModel::CustomProviderSentinel()->Id().isNull());
         const QStringList icons = form.ServiceProviderIcons();
-        QVERIFY(icons.at(1).startsWith("image://icons/"));
+        QVERIFY(icons.at(1).startsWith("image://svgicons/"));
         QCOMPARE(icons.at(0), QString());
         QCOMPARE(icons.at(4), QString());
 

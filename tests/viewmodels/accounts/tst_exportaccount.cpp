@@ -174,7 +174,7 @@ private slots:
         dialog.OnDeselectAllClick();
         dialog.OnExportClick();
         QCOMPARE(host.Messages, QStringList{"Export Account|Please select at least one account"});
-        QVERIFY(host.Picks.isEmpty());
+        QVERIFY(host.PathPicks.isEmpty());
         QVERIFY(!dialog.ViewModel()->IsBusy());
         QVERIFY(dialog.ViewModel()->StatusMessage().isNull());
     }
@@ -201,7 +201,7 @@ private slots:
         QSignalSpy closed(&dialog, &ExportAccountDialogModel::CloseRequested);
         QSignalSpy busy(dialog.ViewModel(), &ExportAccountViewModel::IsBusyChanged);
         dialog.OnExportClick();
-        QCOMPARE(host.Picks, QStringList{pick});
+        QCOMPARE(host.PathPicks, QStringList{pick});
         QCOMPARE(busy.size(), 2);
         QVERIFY(!dialog.ViewModel()->IsBusy());
         QVERIFY(dialog.ViewModel()->StatusMessage().isNull());
@@ -231,8 +231,8 @@ private slots:
         QSignalSpy closed(&dialog, &ExportAccountDialogModel::CloseRequested);
         dialog.OnExportClick();
         QVERIFY(vm.IsBusy());
-        QCOMPARE(host.Picks.size(), 1);
-        QVERIFY(host.Picks.front().contains(url ? "|b_OTP.txt|" : "|b_QR.png|"));
+        QCOMPARE(host.PathPicks.size(), 1);
+        QVERIFY(host.PathPicks.front().contains(url ? "|b_OTP.txt|" : "|b_QR.png|"));
         QTRY_COMPARE(vm.StatusMessage(), QStringLiteral("Export successful!"));
         // The success line shows with the buttons still off, then the dialog closes.
         QVERIFY(vm.IsBusy());
@@ -279,7 +279,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Skipped the QR picture c_QR.png"));
         dialog.OnExportClick();
         QTRY_COMPARE(closed.size(), 1);
-        QCOMPARE(host.Picks, QStringList{"folder|Select Save Folder"});
+        QCOMPARE(host.PathPicks, QStringList{"folder|Select Save Folder"});
         QCOMPARE(host.Messages, QStringList{"Export Account|Successfully exported 2/3 accounts"});
         QCOMPARE(closed.front().front().toBool(), true);
         QVERIFY(!dialog.ViewModel()->IsBusy());

@@ -9,8 +9,9 @@
 #include "services/IMessageService.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
+#include "support/FakeDialogHost.h"
+#include "support/LogLines.h"
 #include "support/TempDataHome.h"
-#include "viewmodels/IDialogHost.h"
 #include "viewmodels/categories/CategoryListViewModel.h"
 
 #include <QTest>
@@ -25,58 +26,6 @@ class FakeCategoryPageHost : public ICategoryPageHost {
 public:
     int Reloads = 0;
     void ReloadAccountList() override { ++Reloads; }
-};
-
-// Keeps what the page opens instead of showing it; a test closes it with a result.
-class FakeDialogHost : public IDialogHost {
-public:
-    struct Dialog {
-        QString View;
-        std::unique_ptr<QObject> Model;
-        std::function<void(const QVariant&)> Closed;
-    };
-    struct Question {
-        QString Title;
-        QString Message;
-        std::function<void(bool)> Answered;
-    };
-
-    std::vector<Dialog> Dialogs;
-    std::vector<Question> Questions;
-
-    bool ShowDialog(const QString& view, QObject* model,
-                    std::function<void(const QVariant&)> closed) override {
-        Dialogs.push_back({view, std::unique_ptr<QObject>(model), std::move(closed)});
-        return true;
-    }
-    void ShowMessage(const QString&, const QString&, std::function<void()> closed) override {
-        if (closed)
-            closed();
-    }
-    void ShowConfirm(const QString& title, const QString& message,
-                     std::function<void(bool)> answered) override {
-        Questions.push_back({title, message, std::move(answered)});
-    }
-    void PickOpenFiles(const QString&, const QList<FileTypeFilter>&, bool,
-                       std::function<void(const QStringList&)> done) override {
-        done({});
-    }
-    void PickSaveFile(const QString&, const QString&, const FileTypeFilter&,
-                      std::function<void(const QString&)> done) override {
-        done({});
-    }
-    void PickFolder(const QString&, std::function<void(const QString&)> done) override { done({}); }
-
-    // The form of the newest dialog.
-    template <typename T> T* Model() const {
-        return Dialogs.empty() ? nullptr : qobject_cast<T*>(Dialogs.back().Model.get());
-    }
-    // Closes the newest dialog as its window does: with `result`, or none after Cancel.
-    void Close(const QVariant& result = QVariant()) {
-        Dialog dialog = std::move(Dialogs.back());
-        Dialogs.pop_back();
-        dialog.Closed(result);
-    }
 };
 
 // The account store, failing from its `FailFrom`-th update on (counting from 1).
@@ -182,13 +131,5 @@ struct CategoryPageFixture {
         const AccountPtr stored = AccountRows.GetByIdAsync(account->Id());
         return stored ? stored->Group() : QStringLiteral("(deleted)");
     }
-    // The log, oldest first, as "operation|target|details".
-    QStringList LogLines() const {
-        OperationLogList entries = Logs.GetAllAsync();
-        std::reverse(entries.begin(), entries.end());
-        QStringList lines;
-        for (const OperationLog& entry : entries)
-            lines.append(entry.Operation + u'|' + entry.Target + u'|' + entry.Details);
-        return lines;
-    }
+    QStringList LogLines() const { return ::LogLines(Logs); }
 };

@@ -270,7 +270,6 @@ private slots:
             "dashboard.BackupWarningText",
             "accounts.IsSelectionMode",
             "categories.IsMultiSelectMode",
-            "providers.Providers",
             "log.IsAllSelected",
             "backup.Title",
             "backup.LastBackupTime",

@@ -6,17 +6,17 @@
 #include <QObject>
 #include <QSet>
 
-// The lists the category page shows (its cards, a card's account rows) as list models of view
-// models: each row's one role "item" is the object. Changes are row insertions, removals and
-// moves, so a view keeps the delegates of the rows that stay. UI thread only.
-class CategoryPageListBase : public QAbstractListModel {
+// A list of view models as QML sees it (a page's cards, a card's rows, a picker's entries): each
+// row's one role "item" is the object. Changes are row insertions, removals and moves, so a view
+// keeps the delegates of the rows that stay. UI thread only.
+class ObjectListModelBase : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count NOTIFY CountChanged)
 
 public:
     static constexpr int ItemRole = Qt::UserRole + 1;
 
-    explicit CategoryPageListBase(QObject* parent = nullptr);
+    explicit ObjectListModelBase(QObject* parent = nullptr);
 
     int Count() const { return rowCount(); }
     QHash<int, QByteArray> roleNames() const override;
@@ -25,9 +25,9 @@ signals:
     void CountChanged();
 };
 
-template <typename T> class CategoryPageList final : public CategoryPageListBase {
+template <typename T> class ObjectListModel final : public ObjectListModelBase {
 public:
-    using CategoryPageListBase::CategoryPageListBase;
+    using ObjectListModelBase::ObjectListModelBase;
 
     const QList<T*>& Items() const { return _items; }
     T* At(int row) const { return _items.at(row); }

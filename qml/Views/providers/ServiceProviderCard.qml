@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane
+
+// One service provider: its icon (or a building), name, description and how many accounts use
+// it; the built-in badge and the edit and delete buttons, also in its menu (right button).
+Rectangle {
+    id: card
+
+    required property ServiceProviderItemViewModel item
+    required property ServiceProviderListViewModel listVm
+
+    readonly property string pencilGlyph: "M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04c.39-.39.39-1.02 0-1.41l-2.34-2.34c-.39-.39-1.02-.39-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z"
+    readonly property string binGlyph: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"
+    readonly property string buildingGlyph: "M12 7V3H2v18h20V7H12zM6 19H4v-2h2v2zm0-4H4v-2h2v2zm0-4H4V9h2v2zm0-4H4V5h2v2zm4 12H8v-2h2v2zm0-4H8v-2h2v2zm0-4H8V9h2v2zm0-4H8V5h2v2zm10 12h-8v-2h2v-2h-2v-2h2v-2h-2V9h8v10zm-2-8h-2v2h2v-2zm0 4h-2v2h2v-2z"
+
+    objectName: "ProviderCard"
+    width: ListView.view ? ListView.view.width - 12 : 0
+    implicitHeight: row.implicitHeight + 32
+    radius: 6
+    color: Theme.semiColorBackground1
+    border.color: Theme.semiColorBorder
+
+    component MenuEntry: MenuItem {
+        id: entry
+
+        property string glyph
+        property color glyphColor: Theme.semiColorText0
+
+        background: Rectangle {
+            radius: 4
+            color: entry.highlighted ? Theme.semiColorFill1 : "transparent"
+        }
+        contentItem: Row {
+            spacing: 8
+            PathIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                path: entry.glyph
+                color: entry.glyphColor
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: entry.text
+                color: Theme.semiColorText0
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: menu.popup()
+    }
+
+    RowLayout {
+        id: row
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 12
+
+        Image {
+            objectName: "ProviderIcon"
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            Layout.alignment: Qt.AlignVCenter
+            visible: card.item.HasIcon
+            source: card.item.IconImage
+            smooth: true
+            mipmap: true
+        }
+        Rectangle {
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            Layout.alignment: Qt.AlignVCenter
+            visible: !card.item.HasIcon
+            radius: 4
+            color: Theme.semiColorFill1
+
+            PathIcon {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                opacity: 0.5
+                path: card.buildingGlyph
+                color: Theme.semiColorText0
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+
+            Label {
+                objectName: "ProviderName"
+                Layout.fillWidth: true
+                text: card.item.Name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: Theme.semiColorText0
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                Label {
+                    objectName: "ProviderDescription"
+                    Layout.maximumWidth: Math.max(60, card.width - 520)
+                    visible: card.item.Description.length > 0
+                    text: card.item.Description
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 12
+                    opacity: 0.6
+                    color: Theme.semiColorText0
+                }
+                Label {
+                    objectName: "ProviderUsage"
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.UsageCount").replace("{0}", card.item.UsageCount) : "")
+                    font.pixelSize: 12
+                    opacity: 0.5
+                    color: Theme.semiColorText0
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "BuiltInBadge"
+            Layout.alignment: Qt.AlignVCenter
+            visible: card.item.IsBuiltIn
+            implicitWidth: badgeText.implicitWidth + 16
+            implicitHeight: badgeText.implicitHeight + 8
+            radius: 4
+            color: Theme.semiColorFill1
+
+            Label {
+                id: badgeText
+                anchors.centerIn: parent
+                text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.BuiltIn") : "")
+                font.pixelSize: 11
+                opacity: 0.7
+                color: Theme.semiColorText0
+            }
+        }
+        AppButton {
+            objectName: "EditButton"
+            Layout.alignment: Qt.AlignVCenter
+            Layout.rightMargin: 4
+            look: "tertiary"
+            implicitHeight: 28
+            font.pixelSize: Theme.fontSizeSmall
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Edit") : "")
+            onClicked: card.listVm.OnServiceProviderEditClick(card.item)
+        }
+        AppButton {
+            objectName: "DeleteButton"
+            Layout.alignment: Qt.AlignVCenter
+            look: "danger"
+            implicitHeight: 28
+            font.pixelSize: Theme.fontSizeSmall
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
+            onClicked: card.listVm.OnServiceProviderDeleteClick(card.item)
+        }
+    }
+
+    Menu {
+        id: menu
+
+        padding: 4
+        background: Rectangle {
+            implicitWidth: 160
+            radius: 6
+            color: Theme.semiColorBackground2
+            border.color: Theme.semiColorBorder
+        }
+
+        MenuEntry {
+            objectName: "EditEntry"
+            glyph: card.pencilGlyph
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Edit") : "")
+            onTriggered: card.listVm.OnServiceProviderEditClick(card.item)
+        }
+        MenuEntry {
+            objectName: "DeleteEntry"
+            glyph: card.binGlyph
+            glyphColor: Theme.semiColorDanger
+            text: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
+            onTriggered: card.listVm.OnServiceProviderDeleteClick(card.item)
+        }
+    }
+}
