@@ -5,6 +5,9 @@
 #include "viewmodels/accounts/AccountListViewModel.h"
 #include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
+#include "viewmodels/accounts/QrImportItemViewModel.h"
+#include "viewmodels/accounts/QrImportViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 
 #include <QQmlEngine>
 
@@ -43,5 +46,33 @@ struct AccountPageActionsForeign {
     Q_GADGET
     QML_FOREIGN(AccountPageActions)
     QML_NAMED_ELEMENT(AccountPageActions)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct UnifiedAddAccountViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(UnifiedAddAccountViewModel)
+    QML_NAMED_ELEMENT(UnifiedAddAccountViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct QrImportViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QrImportViewModel)
+    QML_NAMED_ELEMENT(QrImportViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct QrImportItemViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QrImportItemViewModel)
+    QML_NAMED_ELEMENT(QrImportItemViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct QrImportItemListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QrImportItemListModel)
+    QML_NAMED_ELEMENT(QrImportItemListModel)
     QML_UNCREATABLE("Created by the shell")
 };

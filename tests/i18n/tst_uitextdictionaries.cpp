@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 440;
+constexpr int kKeyCount = 446;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -85,8 +85,10 @@ const KeyGroup kKeyGroups[] = {
     {"Lang.QrImport.Column.",
      "AccountName Digits Issuer Period RawText Select SourceFile Status Type"},
     {"Lang.QrImport.Detail.",
-     "AlreadyExists DuplicateInImport EmptyQrText GoogleMigration InvalidDigits InvalidPeriod "
-     "InvalidUri MissingAccountName MissingSecret NotOtpAuth UnsupportedOtpType"},
+     "AlreadyExists DuplicateInImport EmptyQrText GoogleMigration InvalidCounter InvalidDigits "
+     "InvalidPeriod InvalidSecret InvalidUri MissingAccountName MissingSecret NotOtpAuth "
+     "UnsupportedAlgorithm UnsupportedOtpType"},
+    {"Lang.QrImport.Error.", "CannotOpen NotPicture TooLarge"},
     {"Lang.QrImport.FileType.", "Images"},
     {"Lang.QrImport.Status.", "Duplicate Invalid NoQrFound Ready"},
     {"Lang.Security.",
@@ -131,7 +133,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"Greeting", 3},
                                                    {"Logs", 55},
                                                    {"Nav", 9},
-                                                   {"QrImport", 29},
+                                                   {"QrImport", 35},
                                                    {"Security", 48},
                                                    {"ServiceProvider", 27},
                                                    {"Settings", 6},

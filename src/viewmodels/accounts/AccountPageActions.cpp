@@ -8,6 +8,7 @@
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/accounts/AccountDialogRequest.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 
 #include <QPointer>
 
@@ -220,8 +221,9 @@ void AccountPageActions::ShowAddAccountDialog(int tabIndex,
     AccountList existing;
     for (const AccountItemViewModel* item : _accountList.Accounts())
         existing.push_back(item->Account());
-    auto* model = NewRequest(CopyOfCategories(), GetAllProviders(), std::move(existing));
-    model->SelectedTabIndex = tabIndex;
+    auto* model = new UnifiedAddAccountViewModel(CopyOfCategories(), GetAllProviders(), existing,
+                                                 &_dialogs);
+    model->SetSelectedTabIndex(tabIndex);
     Open(_dialogs, AddAccountView, model, [this, added = std::move(added)](const QVariant& result) {
         if (result.canConvert<AccountList>())
             RunUserAction(_messages, "Adding accounts",
