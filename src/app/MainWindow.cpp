@@ -222,7 +222,7 @@ void MainWindow::Pick(const QString& mode, const QString& title, const QStringLi
                    {QStringLiteral("title"), title},
                    {QStringLiteral("nameFilters"), nameFilters},
                    {QStringLiteral("suggestedName"), suggestedName},
-                   {QStringLiteral("hostWindow"), QVariant::fromValue(_window.data())}});
+                   {QStringLiteral("hostWindow"), QVariant::fromValue(PickerHost())}});
     if (picker == nullptr) {
         qWarning() << component.errors();
         StartUnobserved("Handling a closed picker", [&] { done({}); });
@@ -231,6 +231,13 @@ void MainWindow::Pick(const QString& mode, const QString& title, const QStringLi
     picker->setParent(this);
     connect(picker, SIGNAL(finished(QVariant)), this, SLOT(OnPickerFinished(QVariant)));
     _pickerCallbacks.insert(picker, std::move(done));
+}
+
+QWindow* MainWindow::PickerHost() const {
+    // A picker asked for by an open dialog shows over that dialog, which blocks the main window.
+    if (QWindow* modal = QGuiApplication::modalWindow())
+        return modal;
+    return _window.data();
 }
 
 void MainWindow::OnPickerFinished(const QVariant& urls) {

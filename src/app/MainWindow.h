@@ -98,6 +98,9 @@ private:
     void Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
               const QString& suggestedName, std::function<void(const QStringList&)> done);
 
+    // The window a picker opens over: the open modal dialog, else this window.
+    QWindow* PickerHost() const;
+
     QQmlEngine& _engine;
     QQmlComponent _layout;
     ToastController _toast;

@@ -1,6 +1,7 @@
 #include "RegisterUiTypes.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
@@ -250,22 +251,35 @@ private slots:
     }
 
     // The account page's actions open their dialogs over this window: the dashboard's QR request
-    // and the page's add button both ask for the add-account dialog (not built yet: logged).
+    // opens the add-account dialog on its picture tab, the page's add button on its manual tab.
     void accountActionsOpenTheirDialogsOverTheWindow() {
         StartProgram();
         MainViewModel& vm = _app->MainVM();
         vm.SetupWizard()->Finish();
         QTRY_VERIFY(!vm.IsSetupWizardVisible());
         QVERIFY(_window->AccountActions() != nullptr);
-        for (int request = 0; request < 2; ++request) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AddAccountDialog.qml"));
-            QTest::ignoreMessage(
-                QtWarningMsg, QRegularExpression("accounts/AddAccountDialog could not be opened"));
-        }
+        const auto openTab = []() -> int {
+            for (QWindow* window : QGuiApplication::topLevelWindows()) {
+                const auto* form = window->property("vm").value<UnifiedAddAccountViewModel*>();
+                if (form != nullptr && window->isVisible())
+                    return form->SelectedTabIndex();
+            }
+            return -1;
+        };
+        const auto closeDialog = [] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (window->property("vm").value<UnifiedAddAccountViewModel*>() != nullptr)
+                    window->close();
+        };
         vm.DashboardVM()->ScanQrCodeCommand()->Execute();
+        QTRY_COMPARE(openTab(), 2);
+        closeDialog();
+        QTRY_COMPARE(openTab(), -1);
         vm.NavigateToAccountList();
         QTRY_VERIFY(Find(_window->Window(), "AddButton") != nullptr);
         Click(_window->Window(), Find(_window->Window(), "AddButton"));
+        QTRY_COMPARE(openTab(), 0);
+        closeDialog();
     }
 
     // Each picker opens over the window and reports nothing when the user cancels.

@@ -646,7 +646,7 @@ private slots:
             for (const QString& code : kCodes)
                 QVERIFY2(Placeholders(Text(code, key)) == expected, qPrintable(code + u' ' + key));
         }
-        QCOMPARE(formatTexts, 17);
+        QCOMPARE(formatTexts, 20);
     }
 
     void noticeLinesAndStatisticsKeepTheirMarks_data() { AddCodeRows(); }

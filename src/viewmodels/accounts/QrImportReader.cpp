@@ -59,7 +59,7 @@ QString UnsupportedParameter(const QString& text, OtpType type) {
         algorithm != parameters.end() && !algorithm->second.trimmed().isEmpty() &&
         algorithm->second.trimmed().compare(QLatin1String("SHA1"), Qt::CaseInsensitive) != 0)
         return QrImportReader::Text("Lang.QrImport.Detail.UnsupportedAlgorithm",
-                                    "Unsupported algorithm");
+                                    "Unsupported algorithm (only SHA1)");
     if (const auto counter = parameters.find(QStringLiteral("counter"));
         type == OtpType::Hotp && counter != parameters.end() && CounterOutOfRange(counter->second))
         return QrImportReader::Text("Lang.QrImport.Detail.InvalidCounter", "Invalid counter");
@@ -149,7 +149,7 @@ bool TryParseMigration(const QString& text, AccountList& accounts, QString& erro
     for (const GoogleAuthMigrationParser::Entry& entry : entries) {
         if (entry.Algorithm != 0 && entry.Algorithm != MigrationSha1) {
             accounts.clear();
-            error = Text("Lang.QrImport.Detail.UnsupportedAlgorithm", "Unsupported algorithm");
+            error = Text("Lang.QrImport.Detail.UnsupportedAlgorithm", "Unsupported algorithm (only SHA1)");
             return false;
         }
         if (entry.Account->Type() == OtpType::Hotp && entry.Counter > MaxCounter) {
