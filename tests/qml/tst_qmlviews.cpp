@@ -2,6 +2,8 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
+#include "viewmodels/accounts/QrImportViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
@@ -107,6 +109,10 @@ private slots:
                                     new MergeCategoriesDialogViewModel({card}, _engine.get()));
         context->setContextProperty("pageActions", _accountActions.get());
         context->setContextProperty(
+            "addAccountVm", new UnifiedAddAccountViewModel({}, {}, {}, nullptr, _engine.get()));
+        context->setContextProperty("qrImportVm",
+                                    new QrImportViewModel({}, nullptr, {}, nullptr, _engine.get()));
+        context->setContextProperty(
             "cardVm", new AccountItemViewModel(FakeAccountService::Make("carol", "GitHub"),
                                                _vm->AccountListVM()));
     }
@@ -175,6 +181,10 @@ private slots:
             << QByteArray("CategorySettingsDialog { vm: categorySettingsVm }");
         QTest::newRow("MergeCategoriesDialog")
             << QByteArray("MergeCategoriesDialog { vm: mergeCategoriesVm }");
+        QTest::newRow("AddAccountDialog") << QByteArray("AddAccountDialog { vm: addAccountVm }");
+        QTest::newRow("QrImportDialog") << QByteArray("QrImportDialog { vm: qrImportVm }");
+        QTest::newRow("QrImportGrid")
+            << item("QrImportGrid { width: 600; height: 300; rows: qrImportVm.Items }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow") << QByteArray(
