@@ -54,8 +54,9 @@ QImage Photo(int n) {
         const int y = random.bounded(768);
         const QRgb p = photo.pixel(x, y);
         const int d = random.bounded(-30, 30);
-        photo.setPixel(x, y, qRgb(std::clamp(qRed(p) + d, 0, 255), std::clamp(qGreen(p) + d, 0, 255),
-                                  std::clamp(qBlue(p) + d, 0, 255)));
+        photo.setPixel(x, y,
+                       qRgb(std::clamp(qRed(p) + d, 0, 255), std::clamp(qGreen(p) + d, 0, 255),
+                            std::clamp(qBlue(p) + d, 0, 255)));
     }
     return photo;
 }
@@ -125,30 +126,48 @@ void BM_TwentyPicturesOneAfterAnother(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyPicturesOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The form's batch, with the UI thread's event loop running a 5 ms timer meanwhile.
+// Runs the UI thread's event loop with a 5 ms timer until `done` says so; the longest time
+// between two ticks.
+template <typename Done> qint64 LongestGapWhile(Done done) {
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    tick.start();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::max(longestGap, sinceTick.elapsed());
+}
+
+// The form's batch, with the UI thread's event loop running meanwhile.
 void BM_TwentyPicturesOnAllCores(benchmark::State& state) {
     const QrImportImageSources& sources = TwentyPictures().Sources;
     qint64 longestGap = 0;
     for (auto _ : state) {
         UnifiedAddAccountViewModel form({}, {}, {});
-        QElapsedTimer sinceTick;
-        QTimer tick;
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.restart());
-        });
-        sinceTick.start();
-        tick.start();
         QFuture<void> done = form.AddQrImagesAsync(sources);
-        while (!done.isFinished())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        longestGap = std::max(longestGap, sinceTick.elapsed());
+        longestGap = std::max(longestGap, LongestGapWhile([&] { return done.isFinished(); }));
         if (form.QrItems()->Count() != 20)
             state.SkipWithError("a picture gave no row");
     }
     state.counters["cores"] = QThread::idealThreadCount();
     state.counters["longest_ui_gap_ms"] = double(longestGap);
 }
+
+// The same event loop for 500 ms with nothing else to do: how late the machine itself runs it.
+void BM_UiGapWhileIdle(benchmark::State& state) {
+    qint64 longestGap = 0;
+    for (auto _ : state) {
+        QElapsedTimer running;
+        running.start();
+        longestGap = std::max(longestGap, LongestGapWhile([&] { return running.elapsed() > 500; }));
+    }
+    state.counters["longest_ui_gap_ms"] = double(longestGap);
+}
+BENCHMARK(BM_UiGapWhileIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TwentyPicturesOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

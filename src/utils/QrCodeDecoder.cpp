@@ -48,8 +48,14 @@ void ToGrey(const QImage& bitmap, uint8_t* grey) {
             const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
             uint8_t* out = grey + static_cast<size_t>(y) * width;
             if (format == QImage::Format_RGB32) {
-                for (int x = 0; x < width; ++x)
-                    out[x] = GreyOverWhite(line[x] | 0xFF000000u);
+                // Opaque: the luminance alone, in a loop the compiler can vectorise.
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = line[x];
+                    out[x] =
+                        static_cast<uint8_t>((306 * ((p >> 16) & 0xFF) + 601 * ((p >> 8) & 0xFF) +
+                                              117 * (p & 0xFF) + 0x200) >>
+                                             10);
+                }
             } else if (straightAlpha) {
                 for (int x = 0; x < width; ++x)
                     out[x] = GreyOverWhite(qPremultiply(line[x]));

@@ -1,9 +1,9 @@
 #include "RegisterUiTypes.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
-#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/UiApplication.h"
 

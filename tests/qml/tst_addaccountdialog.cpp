@@ -67,14 +67,16 @@ class AddAccountDialogTest : public QObject {
         return item ? item->property("text").toString() : QStringLiteral("<hidden>");
     }
     QStringList Pictures() {
-        return {_pictures.Picture(QStringLiteral("codes.png"),
-                                  {QrPictureFixture::Link("Example", "alice", KnownSecret),
-                                   QrPictureFixture::Link("Example", "bob", QStringLiteral("GEZDGNBVGY3TQOJQ"))})};
+        return {_pictures.Picture(
+            QStringLiteral("codes.png"),
+            {QrPictureFixture::Link("Example", "alice", KnownSecret),
+             QrPictureFixture::Link("Example", "bob", QStringLiteral("GEZDGNBVGY3TQOJQ"))})};
     }
 
 private slots:
     void init() {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
         _app = std::make_unique<UiApplication>();
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
@@ -110,7 +112,8 @@ private slots:
         QVERIFY(_window->isVisible());
         QVERIFY(!_window->property("result").isValid());
         if (tab == 0)
-            QCOMPARE(TextOf("ManualError"), UiText::Get(QStringLiteral("Lang.QrImport.Detail.MissingAccountName")));
+            QCOMPARE(TextOf("ManualError"),
+                     UiText::Get(QStringLiteral("Lang.QrImport.Detail.MissingAccountName")));
         // Switching tabs moves the form along.
         Click(_window.get(), Named("Tab1"));
         QCOMPARE(vm.SelectedTabIndex(), 1);
@@ -123,10 +126,13 @@ private slots:
         vm.SetSelectedTabIndex(1);
         QVERIFY(Open("AddAccountDialog", &vm));
         QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-        vm.SetOtpAuthUrl(QStringLiteral("otpauth://totp/Example:alice?digits=11&secret=") + KnownSecret);
-        QTRY_COMPARE(TextOf("LinkStatus"), UiText::Get(QStringLiteral("Lang.QrImport.Detail.InvalidDigits")));
+        vm.SetOtpAuthUrl(QStringLiteral("otpauth://totp/Example:alice?digits=11&secret=") +
+                         KnownSecret);
+        QTRY_COMPARE(TextOf("LinkStatus"),
+                     UiText::Get(QStringLiteral("Lang.QrImport.Detail.InvalidDigits")));
         QVERIFY(!Named("ParsedSummary"));
-        vm.SetOtpAuthUrl(QStringLiteral("otpauth://totp/Example:<b>alice</b>?secret=") + KnownSecret);
+        vm.SetOtpAuthUrl(QStringLiteral("otpauth://totp/Example:<b>alice</b>?secret=") +
+                         KnownSecret);
         QTRY_VERIFY(Named("ParsedSummary"));
         Click(_window.get(), Named("SaveButton"));
         QTRY_VERIFY(!_window->isVisible());

@@ -57,7 +57,8 @@ enum : uint64_t { Counter = 7, Six = 1, Eight = 2, Hotp = 1, Totp = 2 };
 // "Hello!" followed by 0xDEADBEEF; its Base32 form is JBSWY3DPEHPK3PXP.
 inline const QByteArray HelloSecret = QByteArray::fromHex("48656c6c6f21deadbeef");
 
-inline Proto Entry(const QString& name, const QString& issuer, const QByteArray& secret = HelloSecret) {
+inline Proto Entry(const QString& name, const QString& issuer,
+                   const QByteArray& secret = HelloSecret) {
     Proto entry;
     entry.Bytes(Secret, secret).Bytes(Name, name.toUtf8()).Bytes(Issuer, issuer.toUtf8());
     return entry.Varint(Algorithm, 1).Varint(Digits, Six).Varint(Type, Totp);

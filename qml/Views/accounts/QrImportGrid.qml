@@ -26,9 +26,9 @@ ListView {
            {key: "Lang.QrImport.Column.Period", role: "Period", width: 80},
            {key: "Lang.QrImport.Column.Status", role: "Status", width: 120},
            {key: "Lang.QrImport.Column.RawText", role: "RawText", width: 220}]
-        : [{key: "Lang.QrImport.Column.Issuer", role: "Issuer", width: (width - tickWidth - 100) / 2},
-           {key: "Lang.QrImport.Column.AccountName", role: "Name", width: (width - tickWidth - 100) / 2},
-           {key: "Lang.QrImport.Column.Status", role: "Status", width: 100}]
+        : [{key: "Lang.QrImport.Column.Issuer", role: "Issuer", width: (width - tickWidth - 140) / 2},
+           {key: "Lang.QrImport.Column.AccountName", role: "Name", width: (width - tickWidth - 140) / 2},
+           {key: "Lang.QrImport.Column.Status", role: "Status", width: 140}]
 
     clip: true
     model: rows

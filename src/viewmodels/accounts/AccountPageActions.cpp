@@ -221,8 +221,8 @@ void AccountPageActions::ShowAddAccountDialog(int tabIndex,
     AccountList existing;
     for (const AccountItemViewModel* item : _accountList.Accounts())
         existing.push_back(item->Account());
-    auto* model = new UnifiedAddAccountViewModel(CopyOfCategories(), GetAllProviders(), existing,
-                                                 &_dialogs);
+    auto* model =
+        new UnifiedAddAccountViewModel(CopyOfCategories(), GetAllProviders(), existing, &_dialogs);
     model->SetSelectedTabIndex(tabIndex);
     Open(_dialogs, AddAccountView, model, [this, added = std::move(added)](const QVariant& result) {
         if (result.canConvert<AccountList>())

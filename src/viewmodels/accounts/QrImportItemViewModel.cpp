@@ -21,10 +21,10 @@ QrImportImageSource QrImportImageSource::FromFile(const QString& path) {
 
 QrImportItemViewModel::QrImportItemViewModel(QString sourceFile, QString rawText,
                                              const AccountPtr& account, QString status,
-                                             QString statusDetails, bool canSelect,
-                                             bool isSelected)
+                                             QString statusDetails, bool canSelect, bool isSelected)
     : _sourceFile(std::move(sourceFile)), _rawText(std::move(rawText)), _issuer(QStringLiteral("")),
-      _name(QStringLiteral("")), _type(QStringLiteral("")), _digits(QStringLiteral("")), _period(QStringLiteral("")), _status(std::move(status)),
+      _name(QStringLiteral("")), _type(QStringLiteral("")), _digits(QStringLiteral("")),
+      _period(QStringLiteral("")), _status(std::move(status)),
       _statusDetails(std::move(statusDetails)), _canSelect(canSelect), _parsedAccount(account),
       _isSelected(isSelected) {
     if (!account)
@@ -37,16 +37,18 @@ QrImportItemViewModel::QrImportItemViewModel(QString sourceFile, QString rawText
 }
 
 QrImportItemViewModel* QrImportItemViewModel::CreateNoQrFound(const QString& sourceFile) {
-    const QString status = QrImportReader::Text("Lang.QrImport.Status.NoQrFound", "No QR code found");
-    return new QrImportItemViewModel(sourceFile, QStringLiteral(""), nullptr, status, status, false, false);
+    const QString status =
+        QrImportReader::Text("Lang.QrImport.Status.NoQrFound", "No QR code found");
+    return new QrImportItemViewModel(sourceFile, QStringLiteral(""), nullptr, status, status, false,
+                                     false);
 }
 
 QrImportItemViewModel* QrImportItemViewModel::CreateInvalid(const QString& sourceFile,
                                                             const QString& rawText,
                                                             const QString& details) {
-    return new QrImportItemViewModel(sourceFile, rawText, nullptr,
-                                     QrImportReader::Text("Lang.QrImport.Status.Invalid", "Invalid"),
-                                     details, false, false);
+    return new QrImportItemViewModel(
+        sourceFile, rawText, nullptr,
+        QrImportReader::Text("Lang.QrImport.Status.Invalid", "Invalid"), details, false, false);
 }
 
 QrImportItemViewModel* QrImportItemViewModel::CreateParsed(const QString& sourceFile,

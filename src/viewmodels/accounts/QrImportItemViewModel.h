@@ -56,9 +56,8 @@ public:
     static QrImportItemViewModel* CreateParsed(const QString& sourceFile, const QString& rawText,
                                                AccountPtr account);
     // Starts unticked; ticked, it imports like a ready row.
-    static QrImportItemViewModel* CreateDuplicate(const QString& sourceFile,
-                                                  const QString& rawText, AccountPtr account,
-                                                  const QString& details);
+    static QrImportItemViewModel* CreateDuplicate(const QString& sourceFile, const QString& rawText,
+                                                  AccountPtr account, const QString& details);
 
     const QString& SourceFile() const { return _sourceFile; }
     const QString& RawText() const { return _rawText; }

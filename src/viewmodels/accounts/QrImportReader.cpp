@@ -149,7 +149,8 @@ bool TryParseMigration(const QString& text, AccountList& accounts, QString& erro
     for (const GoogleAuthMigrationParser::Entry& entry : entries) {
         if (entry.Algorithm != 0 && entry.Algorithm != MigrationSha1) {
             accounts.clear();
-            error = Text("Lang.QrImport.Detail.UnsupportedAlgorithm", "Unsupported algorithm (only SHA1)");
+            error = Text("Lang.QrImport.Detail.UnsupportedAlgorithm",
+                         "Unsupported algorithm (only SHA1)");
             return false;
         }
         if (entry.Account->Type() == OtpType::Hotp && entry.Counter > MaxCounter) {
@@ -247,24 +248,23 @@ QList<QrImportItemViewModel*> MakeRows(const QString& sourceFile, const QStringL
 namespace QrImportReader {
 
 QFuture<void> RunBatch(QObject* context, const QrImportImageSources& sources, BatchSteps steps) {
-    return ContinueOn(context, ReadPictures(sources),
-                      [sources, steps = std::move(steps)](const QFuture<PictureTexts>& read) {
-                          StartUnobserved("Listing the codes of QR pictures", [&] {
-                              const QList<PictureTexts> pictures = read.results();
-                              for (qsizetype i = 0; i < pictures.size(); ++i) {
-                                  if (pictures[i].Failed) {
-                                      qCWarning(lcUnobserved).noquote()
-                                          << "A QR picture could not be read:"
-                                          << pictures[i].Failure;
-                                      steps.Fail(pictures[i].Failure);
-                                      break;
-                                  }
-                                  steps.Append(MakeRows(sources[i].DisplayName,
-                                                        pictures[i].Texts, steps.RowOf));
-                              }
-                          });
-                          steps.Finished();
-                      });
+    return ContinueOn(
+        context, ReadPictures(sources),
+        [sources, steps = std::move(steps)](const QFuture<PictureTexts>& read) {
+            StartUnobserved("Listing the codes of QR pictures", [&] {
+                const QList<PictureTexts> pictures = read.results();
+                for (qsizetype i = 0; i < pictures.size(); ++i) {
+                    if (pictures[i].Failed) {
+                        qCWarning(lcUnobserved).noquote()
+                            << "A QR picture could not be read:" << pictures[i].Failure;
+                        steps.Fail(pictures[i].Failure);
+                        break;
+                    }
+                    steps.Append(MakeRows(sources[i].DisplayName, pictures[i].Texts, steps.RowOf));
+                }
+            });
+            steps.Finished();
+        });
 }
 
 QString SummaryOf(const QList<QrImportItemViewModel*>& rows) {
@@ -297,15 +297,14 @@ void QrImportReader::PickPictures(IDialogHost& dialogs, QObject* context,
                                   {QStringLiteral("*.png"), QStringLiteral("*.jpg"),
                                    QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
                                    QStringLiteral("*.webp")}};
-    dialogs.PickOpenFiles(Text("Lang.QrImport.SelectImages", "Select QR images..."), {pictures},
-                          true,
-                          [alive = QPointer(context), chosen = std::move(chosen)](
-                              const QStringList& paths) {
-                              if (alive == nullptr || paths.isEmpty())
-                                  return;
-                              QrImportImageSources sources;
-                              for (const QString& path : paths)
-                                  sources.append(QrImportImageSource::FromFile(path));
-                              chosen(sources);
-                          });
+    dialogs.PickOpenFiles(
+        Text("Lang.QrImport.SelectImages", "Select QR images..."), {pictures}, true,
+        [alive = QPointer(context), chosen = std::move(chosen)](const QStringList& paths) {
+            if (alive == nullptr || paths.isEmpty())
+                return;
+            QrImportImageSources sources;
+            for (const QString& path : paths)
+                sources.append(QrImportImageSource::FromFile(path));
+            chosen(sources);
+        });
 }

@@ -190,8 +190,10 @@ QrImportItemViewModel* QrImportViewModel::CreateParsedOrDuplicate(const QString&
                                                                   AccountPtr account) {
     const QString secretKey = QrImportReader::BuildSecretKey(*account);
     const QString nameKey = QrImportReader::BuildNameKey(*account);
-    const bool stored = _existingSecretKeys.contains(secretKey) || _existingNameKeys.contains(nameKey);
-    const bool imported = _importSecretKeys.contains(secretKey) || _importNameKeys.contains(nameKey);
+    const bool stored =
+        _existingSecretKeys.contains(secretKey) || _existingNameKeys.contains(nameKey);
+    const bool imported =
+        _importSecretKeys.contains(secretKey) || _importNameKeys.contains(nameKey);
     _importSecretKeys.insert(secretKey);
     _importNameKeys.insert(nameKey);
     if (stored)

@@ -2,7 +2,6 @@
 
 #include "viewmodels/accounts/QrImportReader.h"
 
-
 #include <algorithm>
 #include <optional>
 
@@ -156,9 +155,8 @@ int UnifiedAddAccountViewModel::SelectedServiceProviderIndex() const {
 }
 
 void UnifiedAddAccountViewModel::SetSelectedServiceProviderIndex(int value) {
-    SetSelectedServiceProvider(value >= 0 && value < int(_serviceProviders.size())
-                                   ? _serviceProviders[value]
-                                   : nullptr);
+    SetSelectedServiceProvider(
+        value >= 0 && value < int(_serviceProviders.size()) ? _serviceProviders[value] : nullptr);
 }
 
 void UnifiedAddAccountViewModel::SetIsCustomProvider(bool value) {
@@ -294,8 +292,9 @@ void UnifiedAddAccountViewModel::ClearQrImages() {
     RaisePropertyChanged(QStringLiteral("QrSummaryText"));
 }
 
-QrImportItemViewModel* UnifiedAddAccountViewModel::CreateParsedOrDuplicate(
-    const QString& sourceFile, const QString& rawText, AccountPtr account) {
+QrImportItemViewModel*
+UnifiedAddAccountViewModel::CreateParsedOrDuplicate(const QString& sourceFile,
+                                                    const QString& rawText, AccountPtr account) {
     if (_existingSecretKeys.contains(QrImportReader::BuildSecretKey(*account)) ||
         _existingNameKeys.contains(QrImportReader::BuildNameKey(*account)))
         return QrImportItemViewModel::CreateDuplicate(

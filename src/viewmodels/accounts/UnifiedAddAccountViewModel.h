@@ -36,8 +36,8 @@ class UnifiedAddAccountViewModel : public ViewModelBase {
     // The row of Categories, -1 for none.
     Q_PROPERTY(int SelectedCategoryIndex READ SelectedCategoryIndex WRITE SetSelectedCategoryIndex
                    NOTIFY SelectedCategoryChanged)
-    Q_PROPERTY(QStringList ServiceProviderNames READ ServiceProviderNames NOTIFY
-                   ServiceProvidersChanged)
+    Q_PROPERTY(
+        QStringList ServiceProviderNames READ ServiceProviderNames NOTIFY ServiceProvidersChanged)
     // The row of ServiceProviders, -1 for none.
     Q_PROPERTY(int SelectedServiceProviderIndex READ SelectedServiceProviderIndex WRITE
                    SetSelectedServiceProviderIndex NOTIFY SelectedServiceProviderChanged)
@@ -48,7 +48,8 @@ class UnifiedAddAccountViewModel : public ViewModelBase {
     Q_PROPERTY(QString OtpAuthUrl READ OtpAuthUrl WRITE SetOtpAuthUrl NOTIFY OtpAuthUrlChanged)
     Q_PROPERTY(QString UrlParseStatus READ UrlParseStatus NOTIFY UrlParseStatusChanged)
     Q_PROPERTY(bool IsUrlValid READ IsUrlValid NOTIFY IsUrlValidChanged)
-    Q_PROPERTY(QString UrlParseStatusColor READ UrlParseStatusColor NOTIFY UrlParseStatusColorChanged)
+    Q_PROPERTY(
+        QString UrlParseStatusColor READ UrlParseStatusColor NOTIFY UrlParseStatusColorChanged)
     // Why the manual or link tab did not save; empty once a field changes.
     Q_PROPERTY(QString InputError READ InputError NOTIFY InputErrorChanged)
     Q_PROPERTY(QrImportItemListModel* QrItems READ QrItems CONSTANT)

@@ -10,9 +10,9 @@ class QrImportItemsTest : public QObject {
     Q_OBJECT
 
     static AccountPtr Parsed() {
-        AccountPtr account = QrPictureFixture::Stored(QStringLiteral("Example"),
-                                                      QStringLiteral("alice"),
-                                                      QStringLiteral("JBSWY3DP"), OtpType::Hotp);
+        AccountPtr account =
+            QrPictureFixture::Stored(QStringLiteral("Example"), QStringLiteral("alice"),
+                                     QStringLiteral("JBSWY3DP"), OtpType::Hotp);
         account->SetDigits(8);
         account->SetPeriod(45);
         account->SetCounter(7);
@@ -35,11 +35,11 @@ private slots:
         QFETCH(bool, startsTicked);
         QFETCH(bool, canTick);
         std::unique_ptr<QrImportItemViewModel> row(
-            kind == u"ready"       ? QrImportItemViewModel::CreateParsed("a.png", "raw", Parsed())
-            : kind == u"duplicate" ? QrImportItemViewModel::CreateDuplicate("a.png", "raw", Parsed(),
-                                                                            "Already exists")
-            : kind == u"invalid"   ? QrImportItemViewModel::CreateInvalid("a.png", "raw", "why")
-                                   : QrImportItemViewModel::CreateNoQrFound("a.png"));
+            kind == u"ready" ? QrImportItemViewModel::CreateParsed("a.png", "raw", Parsed())
+            : kind == u"duplicate"
+                ? QrImportItemViewModel::CreateDuplicate("a.png", "raw", Parsed(), "Already exists")
+            : kind == u"invalid" ? QrImportItemViewModel::CreateInvalid("a.png", "raw", "why")
+                                 : QrImportItemViewModel::CreateNoQrFound("a.png"));
         QCOMPARE(row->IsSelected(), startsTicked);
         QCOMPARE(row->CanSelect(), canTick);
         QCOMPARE(bool(row->BuildAccountForImport(QString())), startsTicked);
@@ -59,11 +59,11 @@ private slots:
         parsed->SetGroup(QStringLiteral("From link"));
         std::unique_ptr<QrImportItemViewModel> row(
             QrImportItemViewModel::CreateParsed("a.png", "otpauth://x", parsed));
-        QCOMPARE(QStringList({row->SourceFile(), row->RawText(), row->Issuer(), row->Name(),
-                              row->Type(), row->Digits(), row->Period(), row->Status(),
-                              row->StatusDetails()}),
-                 (QStringList{"a.png", "otpauth://x", "Example", "alice", "Hotp", "8", "45",
-                              "Ready", ""}));
+        QCOMPARE(
+            QStringList({row->SourceFile(), row->RawText(), row->Issuer(), row->Name(), row->Type(),
+                         row->Digits(), row->Period(), row->Status(), row->StatusDetails()}),
+            (QStringList{"a.png", "otpauth://x", "Example", "alice", "Hotp", "8", "45", "Ready",
+                         ""}));
 
         const AccountPtr first = row->BuildAccountForImport(QString());
         const AccountPtr second = row->BuildAccountForImport(QStringLiteral("Work"));

@@ -21,7 +21,9 @@ QString Describe(const QrImportViewModel& vm) {
 // The box as a word: "true", "false" or "none".
 QString Box(const QrImportViewModel& vm) {
     const std::optional<bool> state = vm.SelectAllState();
-    return !state ? QStringLiteral("none") : *state ? QStringLiteral("true") : QStringLiteral("false");
+    return !state   ? QStringLiteral("none")
+           : *state ? QStringLiteral("true")
+                    : QStringLiteral("false");
 }
 
 } // namespace
@@ -78,8 +80,7 @@ private slots:
     }
 
     void storedAccountsStayStoredHoweverOftenTheyOccur() {
-        QrImportViewModel vm({}, nullptr,
-                             {QrPictureFixture::Stored("Other", "else", KnownSecret)});
+        QrImportViewModel vm({}, nullptr, {QrPictureFixture::Stored("Other", "else", KnownSecret)});
         Add(vm, {AliceTwiceAndBob()});
         QCOMPARE(Describe(vm), QStringLiteral("alice:Duplicate:Already exists|ALICE:Duplicate:"
                                               "Already exists|bob:Ready::ticked"));

@@ -57,8 +57,9 @@ QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
 
 // A PNG whose header claims `width` by `height` pixels and that holds no pixel data.
 QByteArray PngHeaderOnly(quint32 width, quint32 height) {
-    const QByteArray size = QByteArray::fromHex(QByteArray::number(width, 16).rightJustified(8, '0') +
-                                                QByteArray::number(height, 16).rightJustified(8, '0'));
+    const QByteArray size =
+        QByteArray::fromHex(QByteArray::number(width, 16).rightJustified(8, '0') +
+                            QByteArray::number(height, 16).rightJustified(8, '0'));
     return QByteArray::fromHex("89504e470d0a1a0a") +
            PngChunk("IHDR", size + QByteArray::fromHex("0802000000")) + PngChunk("IDAT", {}) +
            PngChunk("IEND", {});
@@ -82,7 +83,8 @@ class UnifiedAddAccountViewModelTest : public QObject {
                                                             IDialogHost* dialogs = nullptr) {
         return std::make_unique<UnifiedAddAccountViewModel>(
             CategoryList{NamedCategory(QStringLiteral("Work"))},
-            ServiceProviderList{Provider(QStringLiteral("beta")), Provider(QStringLiteral("GitHub")),
+            ServiceProviderList{Provider(QStringLiteral("beta")),
+                                Provider(QStringLiteral("GitHub")),
                                 Provider(QStringLiteral("Alpha"))},
             existing, dialogs);
     }
@@ -104,7 +106,8 @@ private slots:
         QCOMPARE(form->QrSummaryText(), QStringLiteral("0/0 (0)"));
         QCOMPARE(form->ServiceProviderNames(),
                  (QStringList{"Alpha", "beta", "GitHub", "✎ Custom Provider"}));
-        QCOMPARE(form->ServiceProviders().back(), UnifiedAddAccountViewModel::CustomProviderSentinel());
+        QCOMPARE(form->ServiceProviders().back(),
+                 UnifiedAddAccountViewModel::CustomProviderSentinel());
         QVERIFY(form->CustomProviderSentinel()->Id().isNull());
         QCOMPARE(form->OtpTypes(), (QStringList{"Totp", "Hotp"}));
     }
@@ -133,28 +136,30 @@ private slots:
 
         const QString ok = QStringLiteral("解析成功");
         const QString typed = QStringLiteral("typed");
-        QTest::newRow("blank") << "  \n " << "" << false << typed;
-        QTest::newRow("not a URI") << "just text" << "Invalid URI" << false << typed;
+        QTest::newRow("blank") << "  \n "
+                               << "" << false << typed;
+        QTest::newRow("not a URI") << "just text"
+                                   << "Invalid URI" << false << typed;
         QTest::newRow("other scheme") << "https://example.com/?secret=" + KnownSecret
                                       << "Not an otpauth URI" << false << typed;
-        QTest::newRow("other host") << "otpauth://push/a?secret=" + KnownSecret
-                                    << "Unsupported OTP type" << false << typed;
-        QTest::newRow("no secret") << "otpauth://totp/a?issuer=b" << "Missing secret" << false
-                                   << typed;
+        QTest::newRow("other host")
+            << "otpauth://push/a?secret=" + KnownSecret << "Unsupported OTP type" << false << typed;
+        QTest::newRow("no secret") << "otpauth://totp/a?issuer=b"
+                                   << "Missing secret" << false << typed;
         QTest::newRow("secret not Base32") << "otpauth://totp/a?secret=JBSW1DP0"
                                            << "Invalid secret (not Base32)" << false << typed;
         QTest::newRow("digits 0") << "otpauth://totp/a?digits=0&secret=" + KnownSecret
                                   << "Invalid digits" << false << typed;
         QTest::newRow("digits 11") << "otpauth://totp/a?digits=11&secret=" + KnownSecret
                                    << "Invalid digits" << false << typed;
-        QTest::newRow("digits 10") << "otpauth://totp/a?digits=10&secret=" + KnownSecret << ok << true
-                                   << "a";
+        QTest::newRow("digits 10")
+            << "otpauth://totp/a?digits=10&secret=" + KnownSecret << ok << true << "a";
         QTest::newRow("period 0") << "otpauth://totp/a?period=0&secret=" + KnownSecret
                                   << "Invalid period" << false << typed;
         QTest::newRow("period 601") << "otpauth://totp/a?period=601&secret=" + KnownSecret
                                     << "Invalid period" << false << typed;
-        QTest::newRow("period 600") << "otpauth://totp/a?period=600&secret=" + KnownSecret << ok
-                                    << true << "a";
+        QTest::newRow("period 600")
+            << "otpauth://totp/a?period=600&secret=" + KnownSecret << ok << true << "a";
         QTest::newRow("counter-based, period 0")
             << "otpauth://hotp/a?period=0&counter=5&secret=" + KnownSecret << ok << true << "a";
         QTest::newRow("blank name") << "otpauth://totp/Example:%20?secret=" + KnownSecret
@@ -163,21 +168,26 @@ private slots:
             << "OTPAUTH://TOTP/Example:alice?secret=" + KnownSecret << ok << true << "alice";
         QTest::newRow("SHA256") << "otpauth://totp/a?algorithm=SHA256&secret=" + KnownSecret
                                 << "Unsupported algorithm (only SHA1)" << false << typed;
-        QTest::newRow("sha1 in lower case") << "otpauth://totp/a?algorithm=sha1&secret=" + KnownSecret
-                                            << ok << true << "a";
+        QTest::newRow("sha1 in lower case")
+            << "otpauth://totp/a?algorithm=sha1&secret=" + KnownSecret << ok << true << "a";
         QTest::newRow("counter beyond 32 bits")
             << "otpauth://hotp/a?counter=4294967296&secret=" + KnownSecret << "Invalid counter"
             << false << typed;
-        QTest::newRow("migration, 3 accounts") << ThreeAccountLink() << "解析成功：找到 3 个账号"
-                                               << true << "alice";
+        QTest::newRow("migration, 3 accounts")
+            << ThreeAccountLink() << "解析成功：找到 3 个账号" << true << "alice";
         QTest::newRow("broken migration") << "otpauth-migration://offline?data=!!!!"
                                           << "解析失败：Invalid Base64 data" << false << typed;
         using namespace MigrationLink;
         QTest::newRow("migration with MD5")
-            << Proto().Message(1, Entry("a", "b")).Message(1, Entry("c", "d").Varint(Algorithm, 4)).Link()
+            << Proto()
+                   .Message(1, Entry("a", "b"))
+                   .Message(1, Entry("c", "d").Varint(Algorithm, 4))
+                   .Link()
             << "解析失败：Unsupported algorithm (only SHA1)" << false << typed;
         QTest::newRow("migration counter beyond 32 bits")
-            << Proto().Message(1, Entry("a", "b").Varint(Type, Hotp).Varint(Counter, 1ull << 32)).Link()
+            << Proto()
+                   .Message(1, Entry("a", "b").Varint(Type, Hotp).Varint(Counter, 1ull << 32))
+                   .Link()
             << "解析失败：Invalid counter" << false << typed;
     }
     void eachLinkGivesItsStatus() {
@@ -201,17 +211,21 @@ private slots:
         QTest::addColumn<QString>("issuer");
         QTest::addColumn<QString>("shownIssuer");
         QTest::addColumn<int>("provider");
-        QTest::newRow("known, other case") << "github" << "GitHub" << 2;
-        QTest::newRow("unknown") << "Acme Corp" << "Acme Corp" << 3;
-        QTest::newRow("none") << "" << "" << -1;
+        QTest::newRow("known, other case") << "github"
+                                           << "GitHub" << 2;
+        QTest::newRow("unknown") << "Acme Corp"
+                                 << "Acme Corp" << 3;
+        QTest::newRow("none") << ""
+                              << "" << -1;
     }
     void aLinkSelectsItsProvider() {
         QFETCH(QString, issuer);
         QFETCH(QString, shownIssuer);
         QFETCH(int, provider);
         const auto form = Form();
-        form->SetOtpAuthUrl(QStringLiteral("otpauth://totp/alice?secret=%1&issuer=%2")
-                                .arg(KnownSecret, QString(issuer).replace(u' ', QStringLiteral("%20"))));
+        form->SetOtpAuthUrl(
+            QStringLiteral("otpauth://totp/alice?secret=%1&issuer=%2")
+                .arg(KnownSecret, QString(issuer).replace(u' ', QStringLiteral("%20"))));
         QVERIFY(form->IsUrlValid());
         QCOMPARE(form->Issuer(), shownIssuer);
         QCOMPARE(form->SelectedServiceProviderIndex(), provider);
@@ -227,30 +241,46 @@ private slots:
         // The error shown, or "name|secret|digits|period" of the account.
         QTest::addColumn<QString>("outcome");
 
-        QTest::newRow("letters as digits") << "a" << KnownSecret << "six" << "30" << 0
-                                           << "a|" + KnownSecret + "|6|30";
-        QTest::newRow("blanks around 7, no period") << " a " << KnownSecret << " 7 " << "" << 0
-                                                    << "a|" + KnownSecret + "|7|30";
-        QTest::newRow("secret with spaces keeps its case")
-            << "a" << " jbsw y3dp " << "6" << "30" << 0 << "a|jbswy3dp|6|30";
-        QTest::newRow("hyphens and padding") << "a" << "JBSW-Y3DP==" << "6" << "30" << 0
-                                             << "a|JBSW-Y3DP==|6|30";
-        QTest::newRow("name of spaces") << "   " << KnownSecret << "6" << "30" << 0
-                                        << "Missing account name";
-        QTest::newRow("no secret") << "a" << " " << "6" << "30" << 0 << "Missing secret";
-        QTest::newRow("not Base32") << "a" << "JBSWY3DP!" << "6" << "30" << 0
-                                    << "Invalid secret (not Base32)";
-        QTest::newRow("one letter") << "a" << "J" << "6" << "30" << 0
-                                    << "Invalid secret (not Base32)";
-        QTest::newRow("digits 0") << "a" << KnownSecret << "0" << "30" << 0 << "Invalid digits";
-        QTest::newRow("digits -1") << "a" << KnownSecret << "-1" << "30" << 0 << "Invalid digits";
-        QTest::newRow("digits 11") << "a" << KnownSecret << "11" << "30" << 0 << "Invalid digits";
-        QTest::newRow("digits 10, period 600") << "a" << KnownSecret << "10" << "600" << 0
-                                               << "a|" + KnownSecret + "|10|600";
-        QTest::newRow("period 0") << "a" << KnownSecret << "6" << "0" << 0 << "Invalid period";
-        QTest::newRow("period 601") << "a" << KnownSecret << "6" << "601" << 0 << "Invalid period";
-        QTest::newRow("counter-based, period 0") << "a" << KnownSecret << "6" << "0" << 1
-                                                 << "a|" + KnownSecret + "|6|0";
+        QTest::newRow("letters as digits") << "a" << KnownSecret << "six"
+                                           << "30" << 0 << "a|" + KnownSecret + "|6|30";
+        QTest::newRow("blanks around 7, no period") << " a " << KnownSecret << " 7 "
+                                                    << "" << 0 << "a|" + KnownSecret + "|7|30";
+        QTest::newRow("secret with spaces keeps its case") << "a"
+                                                           << " jbsw y3dp "
+                                                           << "6"
+                                                           << "30" << 0 << "a|jbswy3dp|6|30";
+        QTest::newRow("hyphens and padding") << "a"
+                                             << "JBSW-Y3DP=="
+                                             << "6"
+                                             << "30" << 0 << "a|JBSW-Y3DP==|6|30";
+        QTest::newRow("name of spaces") << "   " << KnownSecret << "6"
+                                        << "30" << 0 << "Missing account name";
+        QTest::newRow("no secret") << "a"
+                                   << " "
+                                   << "6"
+                                   << "30" << 0 << "Missing secret";
+        QTest::newRow("not Base32") << "a"
+                                    << "JBSWY3DP!"
+                                    << "6"
+                                    << "30" << 0 << "Invalid secret (not Base32)";
+        QTest::newRow("one letter") << "a"
+                                    << "J"
+                                    << "6"
+                                    << "30" << 0 << "Invalid secret (not Base32)";
+        QTest::newRow("digits 0") << "a" << KnownSecret << "0"
+                                  << "30" << 0 << "Invalid digits";
+        QTest::newRow("digits -1") << "a" << KnownSecret << "-1"
+                                   << "30" << 0 << "Invalid digits";
+        QTest::newRow("digits 11") << "a" << KnownSecret << "11"
+                                   << "30" << 0 << "Invalid digits";
+        QTest::newRow("digits 10, period 600") << "a" << KnownSecret << "10"
+                                               << "600" << 0 << "a|" + KnownSecret + "|10|600";
+        QTest::newRow("period 0") << "a" << KnownSecret << "6"
+                                  << "0" << 0 << "Invalid period";
+        QTest::newRow("period 601") << "a" << KnownSecret << "6"
+                                    << "601" << 0 << "Invalid period";
+        QTest::newRow("counter-based, period 0") << "a" << KnownSecret << "6"
+                                                 << "0" << 1 << "a|" + KnownSecret + "|6|0";
     }
     void manualInputIsCheckedOnSave() {
         QFETCH(QString, name);
@@ -306,7 +336,8 @@ private slots:
         QCOMPARE(names, (QStringList{"alice", "bob", "carol"}));
 
         // The first account is saved as the fields show it, counter not taken over.
-        form->SetOtpAuthUrl(QStringLiteral("otpauth://hotp/Example:dave?counter=9&secret=") + KnownSecret);
+        form->SetOtpAuthUrl(QStringLiteral("otpauth://hotp/Example:dave?counter=9&secret=") +
+                            KnownSecret);
         form->SetName(QStringLiteral("david"));
         accounts = form->Save().value<AccountList>();
         QCOMPARE(accounts.size(), size_t(1));
@@ -335,9 +366,9 @@ private slots:
                                 Proto().Message(1, Entry("c", "d").Varint(Algorithm, 2)).Link()})});
         QStringList rows = Statuses(*form->QrItems());
         rows.sort();
-        QCOMPARE(rows, (QStringList{"blank.png::No QR code found", "odd.png::Invalid",
-                                    "odd.png::Invalid", "two.png:alice:Ready",
-                                    "two.png:bob:Ready"}));
+        QCOMPARE(rows,
+                 (QStringList{"blank.png::No QR code found", "odd.png::Invalid", "odd.png::Invalid",
+                              "two.png:alice:Ready", "two.png:bob:Ready"}));
         QStringList details;
         for (const QrImportItemViewModel* row : form->QrItems()->Items())
             details.append(row->StatusDetails());
@@ -369,8 +400,8 @@ private slots:
         const auto form =
             Form({QrPictureFixture::Stored("Else", "else", KnownSecret.toLower()),
                   QrPictureFixture::Stored(" example ", "bob", QStringLiteral("AAAA")),
-                  QrPictureFixture::Stored("Other", "elsewhere",
-                                           QStringLiteral("MFRGGZDFMZTWQ2LK"), OtpType::Hotp)});
+                  QrPictureFixture::Stored("Other", "elsewhere", QStringLiteral("MFRGGZDFMZTWQ2LK"),
+                                           OtpType::Hotp)});
         // The same picture twice: only stored accounts count, so the copies stay ready.
         Add(*form, {picture, picture});
         QStringList rows = Statuses(*form->QrItems());
