@@ -229,7 +229,7 @@ BENCHMARK(BM_ApplyFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 struct Store {
     explicit Store(int count) {
         database.InitializeAsync();
-        const SecurityService sealer(settings);
+        const SecurityService sealer(settings, accountRows);
         QList<int> indexes;
         for (int i = 0; i < count; ++i)
             indexes << i;
@@ -259,7 +259,7 @@ struct Session {
     }
 
     Store& store;
-    SecurityService security{store.settings};
+    SecurityService security{store.settings, store.accountRows};
     StorageService storage{store.database, store.accountRows, store.settings, store.logs, security};
     AccountService accounts{storage};
     ManualClock clock;

@@ -114,7 +114,12 @@ void MainWindow::OnLanguageClick() {
         return;
     }
     selection->setParent(dialog);
-    dialog->setMask(RoundedRegion(dialog->size(), DialogCornerRadius));
+    const auto clip = [dialog] {
+        dialog->setMask(RoundedRegion(dialog->size(), DialogCornerRadius));
+    };
+    clip();
+    // The dialog grows while its drop-down list is open.
+    connect(dialog, &QWindow::heightChanged, dialog, clip);
 }
 
 QString MainWindow::GetResource(const QString& key) const {

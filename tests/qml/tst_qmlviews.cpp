@@ -132,8 +132,10 @@ private slots:
             return QByteArray("Window { width: 1100; height: 700; ") + body + " }";
         };
         QTest::newRow("AppButton") << item("AppButton { text: \"x\"; look: \"danger\" }");
+        QTest::newRow("AppScrollBar") << item("AppScrollBar {}");
         QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
+        QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");

@@ -70,6 +70,7 @@ AppWindow {
                 }
 
                 ColumnLayout {
+                    id: paneColumn
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
@@ -88,7 +89,9 @@ AppWindow {
                             look: "transparent"
                             Layout.preferredWidth: 44
                             Layout.preferredHeight: 44
-                            Layout.rightMargin: 8
+                            // Only beside the title: collapsed, the margin would widen the strip's
+                            // column past its 44 and push the glyphs off the centre of the list.
+                            Layout.rightMargin: root.vm.IsSidebarExpanded ? 8 : 0
                             padding: 0
                             background: Rectangle {
                                 radius: 8
@@ -151,17 +154,33 @@ AppWindow {
                         model: root.vm.NavigationItems
                         boundsBehavior: Flickable.StopAtBounds
 
+                        // In the pane's right margin, between the items and the divider.
+                        ScrollBar.vertical: AppScrollBar {
+                            parent: pane
+                            x: paneColumn.x + paneColumn.width
+                            y: paneColumn.y + navigation.y
+                            height: navigation.height
+                        }
+
                         delegate: ItemDelegate {
                             id: navItem
 
                             required property NavigationItem modelData
+                            required property int index
                             readonly property bool selected: root.vm.SelectedNavigationItem === modelData
 
                             width: ListView.view.width
                             padding: 12
                             hoverEnabled: true
-                            focusPolicy: Qt.NoFocus
+                            focusPolicy: Qt.TabFocus
                             onClicked: root.vm.SelectedNavigationItem = modelData
+                            // Tabbing to an item scrolled out of a short sidebar brings it into view.
+                            onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+
+                            FocusRing {
+                                control: navItem
+                                anchors.margins: 0
+                            }
 
                             background: Rectangle {
                                 radius: 12
