@@ -78,15 +78,19 @@ void BM_DecodePhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond);
 
-// The reader alone, on the grey buffer our decoder would hand it.
+// The reader alone, on the grey buffer our decoder hands it (the same weights).
 void BM_ZXingReadBarcodesOnGrey(benchmark::State& state) {
-    const QImage grey = Photo(0).convertToFormat(QImage::Format_Grayscale8);
-    std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-    for (int y = 0; y < grey.height(); ++y)
-        std::copy_n(grey.constScanLine(y), grey.width(), lum.data() + size_t(y) * grey.width());
+    const QImage photo = Photo(0);
+    std::vector<uint8_t> lum(size_t(photo.width()) * size_t(photo.height()));
+    for (int y = 0; y < photo.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            lum[size_t(y) * photo.width() + x] = static_cast<uint8_t>(
+                (306 * qRed(line[x]) + 601 * qGreen(line[x]) + 117 * qBlue(line[x]) + 0x200) >> 10);
+    }
     for (auto _ : state) {
         const ZXing::Results results = ZXing::ReadBarcodes(
-            ZXing::ImageView(lum.data(), grey.width(), grey.height(), ZXing::ImageFormat::Lum),
+            ZXing::ImageView(lum.data(), photo.width(), photo.height(), ZXing::ImageFormat::Lum),
             Hints());
         if (results.size() != 1)
             state.SkipWithError("code not found");
