@@ -10,6 +10,9 @@
 #include "viewmodels/accounts/ExportAccountDialogModel.h"
 #include "viewmodels/accounts/ExportAccountViewModel.h"
 #include "viewmodels/accounts/MoveToCategoryViewModel.h"
+#include "viewmodels/accounts/QrImportItemViewModel.h"
+#include "viewmodels/accounts/QrImportViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 
 #include <QQmlEngine>
 
@@ -91,4 +94,32 @@ struct ExportAccountItemForeign {
     QML_FOREIGN(ExportAccountItem)
     QML_NAMED_ELEMENT(ExportAccountItem)
     QML_UNCREATABLE("Created by the account page")
+};
+
+struct UnifiedAddAccountViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(UnifiedAddAccountViewModel)
+    QML_NAMED_ELEMENT(UnifiedAddAccountViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct QrImportViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QrImportViewModel)
+    QML_NAMED_ELEMENT(QrImportViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct QrImportItemViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QrImportItemViewModel)
+    QML_NAMED_ELEMENT(QrImportItemViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct QrImportItemListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QrImportItemListModel)
+    QML_NAMED_ELEMENT(QrImportItemListModel)
+    QML_UNCREATABLE("Created by the shell")
 };

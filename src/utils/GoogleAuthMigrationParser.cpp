@@ -75,6 +75,16 @@ private:
 
 bool GoogleAuthMigrationParser::TryParse(const QString& uri, AccountList& accounts,
                                          QString& error) {
+    std::vector<Entry> entries;
+    const bool parsed = TryParseEntries(uri, entries, error);
+    accounts.clear();
+    for (Entry& entry : entries)
+        accounts.push_back(std::move(entry.Account));
+    return parsed;
+}
+
+bool GoogleAuthMigrationParser::TryParseEntries(const QString& uri, std::vector<Entry>& accounts,
+                                                QString& error) {
     accounts.clear();
     error = QStringLiteral("");
     const auto fail = [&](const QString& text) {
@@ -102,7 +112,8 @@ bool GoogleAuthMigrationParser::TryParse(const QString& uri, AccountList& accoun
             return fail(QStringLiteral("No OTP parameters found in migration data"));
         for (const OtpParameters& parameters : payload.OtpParameterList) {
             if (AccountPtr account = ConvertToAccount(parameters))
-                accounts.push_back(std::move(account));
+                accounts.push_back({std::move(account), parameters.Algorithm,
+                                    static_cast<uint64_t>(parameters.Counter)});
         }
         if (accounts.empty())
             return fail(QStringLiteral("Failed to parse any valid accounts"));

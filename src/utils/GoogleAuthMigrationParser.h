@@ -15,6 +15,16 @@ public:
     // error is empty. Otherwise accounts is empty and error says why. Never throws.
     static bool TryParse(const QString& uri, AccountList& accounts, QString& error);
 
+    // One account of a link with what the account model cannot hold: the link's hash algorithm
+    // (0 unspecified, 1 SHA1, 2 SHA256, 3 SHA512, 4 MD5) and its full 64-bit counter.
+    struct Entry {
+        AccountPtr Account;
+        int32_t Algorithm = 0;
+        uint64_t Counter = 0;
+    };
+    // As TryParse, with each account's algorithm and counter.
+    static bool TryParseEntries(const QString& uri, std::vector<Entry>& entries, QString& error);
+
 private:
     enum class DigitCount : int32_t { UNSPECIFIED = 0, SIX = 1, EIGHT = 2 };
     enum class OtpTypeEnum : int32_t { UNSPECIFIED = 0, HOTP = 1, TOTP = 2 };

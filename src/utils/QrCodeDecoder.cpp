@@ -11,7 +11,7 @@
 
 namespace {
 
-// Rows converted at a time, so a large picture is never held a second time at 4 bytes a pixel.
+// Rows converted at a time by the general path.
 constexpr int StripRows = 64;
 
 void RefuseIfTooLarge(QSize size) {
@@ -23,6 +23,59 @@ void RefuseIfTooLarge(QSize size) {
                                  .arg(size.height())
                                  .arg(QrCodeDecoder::MaxPicturePixels / 1'000'000)
                                  .toStdString());
+}
+
+// The grey value of a pixel blended over white. With premultiplied components that is the
+// colour's luminance plus the white let through.
+inline uint8_t GreyOverWhite(QRgb premultiplied) {
+    const int luminance = (306 * qRed(premultiplied) + 601 * qGreen(premultiplied) +
+                           117 * qBlue(premultiplied) + 0x200) >>
+                          10;
+    return static_cast<uint8_t>(std::min(255, luminance + 255 - qAlpha(premultiplied)));
+}
+
+// The reader has no notion of alpha: every pixel is blended over white into a grey value, read
+// straight from the picture's rows for the formats pictures are read in, and converted a strip at
+// a time for the rest, so a large picture is never held a second time at 4 bytes a pixel.
+void ToGrey(const QImage& bitmap, uint8_t* grey) {
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const QImage::Format format = bitmap.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ||
+        format == QImage::Format_ARGB32) {
+        const bool straightAlpha = format == QImage::Format_ARGB32;
+        for (int y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+            uint8_t* out = grey + static_cast<size_t>(y) * width;
+            if (format == QImage::Format_RGB32) {
+                // Opaque: the luminance alone, in a loop the compiler can vectorise.
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = line[x];
+                    out[x] =
+                        static_cast<uint8_t>((306 * ((p >> 16) & 0xFF) + 601 * ((p >> 8) & 0xFF) +
+                                              117 * (p & 0xFF) + 0x200) >>
+                                             10);
+                }
+            } else if (straightAlpha) {
+                for (int x = 0; x < width; ++x)
+                    out[x] = GreyOverWhite(qPremultiply(line[x]));
+            } else {
+                for (int x = 0; x < width; ++x)
+                    out[x] = GreyOverWhite(line[x]);
+            }
+        }
+        return;
+    }
+    for (int top = 0; top < height; top += StripRows) {
+        const QImage strip = bitmap.copy(0, top, width, std::min(StripRows, height - top))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < strip.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+            uint8_t* out = grey + static_cast<size_t>(top + y) * width;
+            for (int x = 0; x < width; ++x)
+                out[x] = GreyOverWhite(line[x]);
+        }
+    }
 }
 
 } // namespace
@@ -49,22 +102,17 @@ QStringList QrCodeDecoder::DecodeQrTexts(const QImage& bitmap) {
     if (qint64{width} * 4 * height > std::numeric_limits<int32_t>::max())
         throw std::overflow_error("The picture is too large to decode.");
 
-    // The reader has no notion of alpha: blend every pixel over white into a grey value.
-    // With premultiplied components that is the colour's luminance plus the white let through.
-    std::vector<uint8_t> grey(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int top = 0; top < height; top += StripRows) {
-        const QImage strip = bitmap.copy(0, top, width, std::min(StripRows, height - top))
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < strip.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
-            uint8_t* out = grey.data() + static_cast<size_t>(top + y) * width;
-            for (int x = 0; x < width; ++x) {
-                const QRgb p = line[x];
-                const int luminance =
-                    (306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 0x200) >> 10;
-                out[x] = static_cast<uint8_t>(std::min(255, luminance + 255 - qAlpha(p)));
-            }
-        }
+    std::vector<uint8_t> grey;
+    const uint8_t* lum = nullptr;
+    int rowStride = width;
+    if (bitmap.format() == QImage::Format_Grayscale8) {
+        // Already what the reader takes: read in place.
+        lum = bitmap.constBits();
+        rowStride = int(bitmap.bytesPerLine());
+    } else {
+        grey.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        ToGrey(bitmap, grey.data());
+        lum = grey.data();
     }
 
     const auto hints = ZXing::DecodeHints()
@@ -72,7 +120,7 @@ QStringList QrCodeDecoder::DecodeQrTexts(const QImage& bitmap) {
                            .setTryHarder(true)
                            .setTryRotate(true);
     const ZXing::Results results = ZXing::ReadBarcodes(
-        ZXing::ImageView(grey.data(), width, height, ZXing::ImageFormat::Lum), hints);
+        ZXing::ImageView(lum, width, height, ZXing::ImageFormat::Lum, rowStride), hints);
 
     QStringList texts;
     for (const ZXing::Result& result : results) {

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/UiApplication.h"
 
@@ -327,27 +328,42 @@ private slots:
     }
 
     // The account page's actions open their dialogs over this window: the dashboard's add button
-    // and QR request and the page's add button all ask for the add-account dialog (not built yet:
-    // logged).
+    // opens the add-account dialog on its manual tab and stays on the dashboard, its QR request
+    // on the picture tab, and the page's add button on the manual tab.
     void accountActionsOpenTheirDialogsOverTheWindow() {
         StartProgram();
         MainViewModel& vm = _app->MainVM();
         vm.SetupWizard()->Finish();
         QTRY_VERIFY(!vm.IsSetupWizardVisible());
         QVERIFY(_window->AccountActions() != nullptr);
-        for (int request = 0; request < 3; ++request) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AddAccountDialog.qml"));
-            QTest::ignoreMessage(
-                QtWarningMsg, QRegularExpression("accounts/AddAccountDialog could not be opened"));
-        }
+        const auto openTab = []() -> int {
+            for (QWindow* window : QGuiApplication::topLevelWindows()) {
+                const auto* form = window->property("vm").value<UnifiedAddAccountViewModel*>();
+                if (form != nullptr && window->isVisible())
+                    return form->SelectedTabIndex();
+            }
+            return -1;
+        };
+        const auto closeDialog = [] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (window->property("vm").value<UnifiedAddAccountViewModel*>() != nullptr)
+                    window->close();
+        };
         QTRY_VERIFY(Find(_window->Window(), "AddAccountAction") != nullptr);
         Click(_window->Window(), Find(_window->Window(), "AddAccountAction"));
-        // The dialog opens over the dashboard instead of leaving it.
+        QTRY_COMPARE(openTab(), 0);
         QCOMPARE(vm.CurrentPage(), vm.DashboardVM());
+        closeDialog();
+        QTRY_COMPARE(openTab(), -1);
         vm.DashboardVM()->ScanQrCodeCommand()->Execute();
+        QTRY_COMPARE(openTab(), 2);
+        closeDialog();
+        QTRY_COMPARE(openTab(), -1);
         vm.NavigateToAccountList();
         QTRY_VERIFY(Find(_window->Window(), "AddButton") != nullptr);
         Click(_window->Window(), Find(_window->Window(), "AddButton"));
+        QTRY_COMPARE(openTab(), 0);
+        closeDialog();
     }
 
     // Each picker opens over the window and reports nothing when the user cancels.

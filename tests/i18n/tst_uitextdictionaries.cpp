@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 443;
+constexpr int kKeyCount = 448;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -85,8 +85,10 @@ const KeyGroup kKeyGroups[] = {
     {"Lang.QrImport.Column.",
      "AccountName Digits Issuer Period RawText Select SourceFile Status Type"},
     {"Lang.QrImport.Detail.",
-     "AlreadyExists DuplicateInImport EmptyQrText GoogleMigration InvalidDigits InvalidPeriod "
-     "InvalidSecret InvalidUri MissingAccountName MissingSecret NotOtpAuth UnsupportedOtpType"},
+     "AlreadyExists DuplicateInImport EmptyQrText GoogleMigration InvalidCounter InvalidDigits "
+     "InvalidPeriod InvalidSecret InvalidUri MissingAccountName MissingSecret NotOtpAuth "
+     "UnsupportedAlgorithm UnsupportedOtpType"},
+    {"Lang.QrImport.Error.", "CannotOpen NotPicture TooLarge"},
     {"Lang.QrImport.FileType.", "Images"},
     {"Lang.QrImport.Status.", "Duplicate Invalid NoQrFound Ready"},
     {"Lang.Security.",
@@ -132,7 +134,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"Greeting", 3},
                                                    {"Logs", 55},
                                                    {"Nav", 9},
-                                                   {"QrImport", 30},
+                                                   {"QrImport", 35},
                                                    {"Security", 48},
                                                    {"ServiceProvider", 29},
                                                    {"Settings", 6},
@@ -645,7 +647,7 @@ private slots:
             for (const QString& code : kCodes)
                 QVERIFY2(Placeholders(Text(code, key)) == expected, qPrintable(code + u' ' + key));
         }
-        QCOMPARE(formatTexts, 17);
+        QCOMPARE(formatTexts, 20);
     }
 
     void noticeLinesAndStatisticsKeepTheirMarks_data() { AddCodeRows(); }

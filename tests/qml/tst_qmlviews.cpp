@@ -7,6 +7,8 @@
 #include "viewmodels/accounts/AddAccountViewModel.h"
 #include "viewmodels/accounts/ExportAccountDialogModel.h"
 #include "viewmodels/accounts/MoveToCategoryViewModel.h"
+#include "viewmodels/accounts/QrImportViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
@@ -148,6 +150,10 @@ private slots:
             new ExportAccountDialogModel({dave, FakeAccountService::Make("erin", "")}, *_dialogs,
                                          _engine.get()));
         context->setContextProperty(
+            "addAccountVm", new UnifiedAddAccountViewModel({}, {}, {}, nullptr, _engine.get()));
+        context->setContextProperty("qrImportVm",
+                                    new QrImportViewModel({}, nullptr, {}, nullptr, _engine.get()));
+        context->setContextProperty(
             "cardVm", new AccountItemViewModel(FakeAccountService::Make("carol", "GitHub"),
                                                _vm->AccountListVM()));
     }
@@ -238,6 +244,10 @@ private slots:
             << QByteArray("AccountExportDialog { vm: exportAccountVm }");
         QTest::newRow("ServiceProviderSettingsDialog")
             << QByteArray("ServiceProviderSettingsDialog { vm: providerSettingsVm }");
+        QTest::newRow("AddAccountDialog") << QByteArray("AddAccountDialog { vm: addAccountVm }");
+        QTest::newRow("QrImportDialog") << QByteArray("QrImportDialog { vm: qrImportVm }");
+        QTest::newRow("QrImportGrid")
+            << item("QrImportGrid { width: 600; height: 300; rows: qrImportVm.Items }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow") << QByteArray(

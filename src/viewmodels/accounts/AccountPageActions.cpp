@@ -12,6 +12,7 @@
 #include "viewmodels/accounts/AddAccountViewModel.h"
 #include "viewmodels/accounts/ExportAccountDialogModel.h"
 #include "viewmodels/accounts/MoveToCategoryViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 
 #include <QPointer>
 
@@ -224,8 +225,9 @@ void AccountPageActions::ShowAddAccountDialog(int tabIndex,
     AccountList existing;
     for (const AccountItemViewModel* item : _accountList.Accounts())
         existing.push_back(item->Account());
-    auto* model = NewRequest(CopyOfCategories(), GetAllProviders(), std::move(existing));
-    model->SelectedTabIndex = tabIndex;
+    auto* model =
+        new UnifiedAddAccountViewModel(CopyOfCategories(), GetAllProviders(), existing, &_dialogs);
+    model->SetSelectedTabIndex(tabIndex);
     Open(_dialogs, AddAccountView, model, [this, added = std::move(added)](const QVariant& result) {
         if (result.canConvert<AccountList>())
             RunUserAction(_messages, "Adding accounts",

@@ -6,6 +6,7 @@
 #include "viewmodels/accounts/AddAccountViewModel.h"
 #include "viewmodels/accounts/ExportAccountDialogModel.h"
 #include "viewmodels/accounts/MoveToCategoryViewModel.h"
+#include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
@@ -40,6 +41,11 @@ class AccountPageActionsTest : public QObject {
         for (const ExportAccountItem* row : dialog->ViewModel()->Accounts())
             names.append(row->Name());
         return names;
+    }
+    UnifiedAddAccountViewModel* OpenedAddDialog() {
+        if (Host().Dialogs.empty() || Host().Dialogs.back().View != u"accounts/AddAccountDialog")
+            return nullptr;
+        return qobject_cast<UnifiedAddAccountViewModel*>(Host().Dialogs.back().Model);
     }
     void Close(const QVariant& result) { Host().Dialogs.back().Closed(result); }
     void Answer(bool confirmed) { Host().Questions.back().Answered(confirmed); }
@@ -126,13 +132,12 @@ private slots:
         const CategoryPtr work = _f->AddCategory(QStringLiteral("Work"));
         List().LoadCategoriesAsync();
         _actions->OnAddClick();
-        AccountDialogRequest* request = Opened("accounts/AddAccountDialog");
-        QVERIFY(request);
-        QCOMPARE(request->SelectedTabIndex, 0);
-        QCOMPARE(request->Categories.size(), size_t(1));
-        QCOMPARE(request->Categories.front()->Name(), QStringLiteral("Work"));
-        QCOMPARE(Names(request->Providers), QStringList{"GitHub"});
-        QCOMPARE(Names(request->Accounts), (QStringList{"alice", "bob", "counter"}));
+        UnifiedAddAccountViewModel* form = OpenedAddDialog();
+        QVERIFY(form);
+        QCOMPARE(form->SelectedTabIndex(), 0);
+        QCOMPARE(form->CategoryNames(), QStringList{"Work"});
+        QCOMPARE(form->ServiceProviders().size(), size_t(2));
+        QCOMPARE(form->ServiceProviders().front()->Name(), QStringLiteral("GitHub"));
 
         Close(QVariant::fromValue(AccountList{RecordingAccountService::Make("carol")}));
         QCOMPARE(_f->Accounts.Writes, QStringList{"add:carol"});
@@ -151,15 +156,14 @@ private slots:
 
     void qrImportOpensThePictureTabAndAddsAsABatch() {
         _actions->OnQrImportRequested();
-        AccountDialogRequest* request = Opened("accounts/AddAccountDialog");
-        QVERIFY(request);
-        QCOMPARE(request->SelectedTabIndex, AccountPageActions::QrPictureTab);
+        QVERIFY(OpenedAddDialog());
+        QCOMPARE(OpenedAddDialog()->SelectedTabIndex(), AccountPageActions::QrPictureTab);
         Close(QVariant::fromValue(AccountList{RecordingAccountService::Make("scanned")}));
         QCOMPARE(_f->Accounts.Writes, QStringList{"add:scanned"});
         QVERIFY(_f->Card(QStringLiteral("scanned")));
 
         _actions->OnQrImportClick();
-        QCOMPARE(Opened("accounts/AddAccountDialog")->SelectedTabIndex, 2);
+        QCOMPARE(OpenedAddDialog()->SelectedTabIndex(), 2);
     }
 
     void editDialogUpdatesTheCard() {

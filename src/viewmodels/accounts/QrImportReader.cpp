@@ -1,0 +1,310 @@
+#include "viewmodels/accounts/QrImportReader.h"
+
+#include "utils/Base32.h"
+#include "utils/GoogleAuthMigrationParser.h"
+#include "utils/OtpUriParser.h"
+#include "utils/QrCodeDecoder.h"
+#include "utils/UriText.h"
+#include "viewmodels/ContinueOn.h"
+#include "viewmodels/IDialogHost.h"
+#include "viewmodels/UiText.h"
+#include "viewmodels/Unobserved.h"
+
+#include <QImageReader>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+
+namespace {
+
+constexpr int32_t MigrationSha1 = 1;
+constexpr uint64_t MaxCounter = std::numeric_limits<int32_t>::max();
+
+QString WithoutSpaces(const QString& text) {
+    QString result = text.trimmed();
+    result.remove(u' ');
+    return result;
+}
+
+// A counter written as a whole number that the 32-bit counter cannot hold. Other texts read as 0,
+// as the link parser reads them.
+bool CounterOutOfRange(const QString& text) {
+    QStringView digits = QStringView(text).trimmed();
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
+        return false;
+    uint64_t value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > MaxCounter)
+            return true;
+    }
+    return negative && value != 0;
+}
+
+// The link's algorithm and counter, tested on the raw query: the account model keeps neither.
+QString UnsupportedParameter(const QString& text, OtpType type) {
+    const auto parts = UriText::SplitAbsolute(text);
+    if (!parts)
+        return {};
+    const QueryParameters parameters = OtpUriParser::ParseQuery(parts->Query);
+    if (const auto algorithm = parameters.find(QStringLiteral("algorithm"));
+        algorithm != parameters.end() && !algorithm->second.trimmed().isEmpty() &&
+        algorithm->second.trimmed().compare(QLatin1String("SHA1"), Qt::CaseInsensitive) != 0)
+        return QrImportReader::Text("Lang.QrImport.Detail.UnsupportedAlgorithm",
+                                    "Unsupported algorithm (only SHA1)");
+    if (const auto counter = parameters.find(QStringLiteral("counter"));
+        type == OtpType::Hotp && counter != parameters.end() && CounterOutOfRange(counter->second))
+        return QrImportReader::Text("Lang.QrImport.Detail.InvalidCounter", "Invalid counter");
+    return {};
+}
+
+QString Upper(const QString& text) {
+    return text.trimmed().toUpper();
+}
+
+} // namespace
+
+namespace QrImportReader {
+
+QString Text(const char* key, const char* english) {
+    const QString name = QLatin1String(key);
+    const QString text = UiText::Get(name);
+    return text == name ? QString::fromUtf8(english) : text;
+}
+
+QString FileError(const QString& displayName, const QString& reason) {
+    return UiText::Format(Text("Lang.QrImport.Error.CannotOpen", "{0} cannot be opened: {1}"),
+                          {displayName, reason});
+}
+
+bool IsBase32Secret(const QString& secret) {
+    QString clean = secret.toUpper();
+    clean.remove(u' ');
+    clean.remove(u'-');
+    while (clean.endsWith(u'='))
+        clean.chop(1);
+    for (const QChar c : clean) {
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'2' && c <= u'7')))
+            return false;
+    }
+    // Two letters carry the first byte.
+    return clean.size() >= 2;
+}
+
+bool TryParseOtpAuth(const QString& text, AccountPtr& account, QString& error) {
+    account = std::make_shared<Account>();
+    error = QStringLiteral("");
+    const auto fail = [&](const char* key, const char* english) {
+        error = Text(key, english);
+        return false;
+    };
+    try {
+        if (text.trimmed().isEmpty())
+            return fail("Lang.QrImport.Detail.EmptyQrText", "Empty QR text");
+        const auto parts = UriText::SplitAbsolute(text);
+        if (!parts)
+            return fail("Lang.QrImport.Detail.InvalidUri", "Invalid URI");
+        if (parts->Scheme.compare(QLatin1String("otpauth"), Qt::CaseInsensitive) != 0)
+            return fail("Lang.QrImport.Detail.NotOtpAuth", "Not an otpauth URI");
+        if (parts->Host.compare(QLatin1String("totp"), Qt::CaseInsensitive) != 0 &&
+            parts->Host.compare(QLatin1String("hotp"), Qt::CaseInsensitive) != 0)
+            return fail("Lang.QrImport.Detail.UnsupportedOtpType", "Unsupported OTP type");
+        account = OtpUriParser::Parse(text);
+        account->SetSecret(WithoutSpaces(account->Secret()));
+        if (account->Secret().trimmed().isEmpty())
+            return fail("Lang.QrImport.Detail.MissingSecret", "Missing secret");
+        if (!IsBase32Secret(account->Secret()))
+            return fail("Lang.QrImport.Detail.InvalidSecret", "Invalid secret (not Base32)");
+        if (account->Digits() < 1 || account->Digits() > 10)
+            return fail("Lang.QrImport.Detail.InvalidDigits", "Invalid digits");
+        if (account->Type() == OtpType::Totp && (account->Period() < 1 || account->Period() > 600))
+            return fail("Lang.QrImport.Detail.InvalidPeriod", "Invalid period");
+        if (const QString unsupported = UnsupportedParameter(text, account->Type());
+            !unsupported.isEmpty()) {
+            error = unsupported;
+            return false;
+        }
+        if (account->Name().trimmed().isEmpty())
+            return fail("Lang.QrImport.Detail.MissingAccountName", "Missing account name");
+        return true;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool TryParseMigration(const QString& text, AccountList& accounts, QString& error) {
+    accounts.clear();
+    std::vector<GoogleAuthMigrationParser::Entry> entries;
+    if (!GoogleAuthMigrationParser::TryParseEntries(text, entries, error))
+        return false;
+    for (const GoogleAuthMigrationParser::Entry& entry : entries) {
+        if (entry.Algorithm != 0 && entry.Algorithm != MigrationSha1) {
+            accounts.clear();
+            error = Text("Lang.QrImport.Detail.UnsupportedAlgorithm",
+                         "Unsupported algorithm (only SHA1)");
+            return false;
+        }
+        if (entry.Account->Type() == OtpType::Hotp && entry.Counter > MaxCounter) {
+            accounts.clear();
+            error = Text("Lang.QrImport.Detail.InvalidCounter", "Invalid counter");
+            return false;
+        }
+        accounts.push_back(entry.Account);
+    }
+    return true;
+}
+
+bool IsMigrationLink(const QString& text) {
+    return text.startsWith(QLatin1String("otpauth-migration://"), Qt::CaseInsensitive);
+}
+
+QString BuildSecretKey(const Account& account) {
+    return QString::number(static_cast<int>(account.Type())) + u'|' +
+           WithoutSpaces(account.Secret()).toUpper();
+}
+
+QString BuildNameKey(const Account& account) {
+    return QString::number(static_cast<int>(account.Type())) + u'|' + Upper(account.Issuer()) +
+           u'|' + Upper(account.Name());
+}
+
+PictureTexts ReadPicture(const QrImportImageSource& source) {
+    PictureTexts outcome;
+    const auto fail = [&](const QString& message) {
+        outcome.Failed = true;
+        outcome.Failure = message;
+        return outcome;
+    };
+    try {
+        if (!source.OpenRead || !*source.OpenRead)
+            return fail(FileError(source.DisplayName, QString()));
+        const std::unique_ptr<QIODevice> stream = (*source.OpenRead)();
+        QImageReader reader(stream.get());
+        const QSize size = reader.size();
+        // Refused from the header, before any pixel memory is taken.
+        if (qint64{size.width()} * size.height() > QrCodeDecoder::MaxPicturePixels)
+            return fail(UiText::Format(
+                Text("Lang.QrImport.Error.TooLarge",
+                     "{0} is too large ({1} x {2} pixels); at most {3} million pixels are "
+                     "supported."),
+                {source.DisplayName, QString::number(size.width()), QString::number(size.height()),
+                 QString::number(QrCodeDecoder::MaxPicturePixels / 1'000'000)}));
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            return fail(UiText::Format(
+                Text("Lang.QrImport.Error.NotPicture", "{0} is not a picture that can be read."),
+                {source.DisplayName}));
+        outcome.Texts = QrCodeDecoder::DecodeQrTexts(picture);
+        return outcome;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return fail(FileError(source.DisplayName, QString()));
+    }
+}
+
+QFuture<PictureTexts> ReadPictures(const QrImportImageSources& sources) {
+    return QtConcurrent::mapped(sources, &ReadPicture);
+}
+
+QList<QrImportItemViewModel*> MakeRows(const QString& sourceFile, const QStringList& texts,
+                                       const RowOfAccount& rowOfAccount) {
+    QList<QrImportItemViewModel*> rows;
+    for (const QString& decoded : texts) {
+        const QString text = decoded.trimmed();
+        QString error;
+        if (IsMigrationLink(text)) {
+            AccountList accounts;
+            if (TryParseMigration(text, accounts, error)) {
+                for (const AccountPtr& account : accounts)
+                    rows.append(rowOfAccount(sourceFile, text, account));
+            } else {
+                rows.append(QrImportItemViewModel::CreateInvalid(sourceFile, text, error));
+            }
+            continue;
+        }
+        AccountPtr account;
+        if (TryParseOtpAuth(text, account, error))
+            rows.append(rowOfAccount(sourceFile, text, account));
+        else
+            rows.append(QrImportItemViewModel::CreateInvalid(sourceFile, text, error));
+    }
+    if (rows.isEmpty())
+        rows.append(QrImportItemViewModel::CreateNoQrFound(sourceFile));
+    return rows;
+}
+
+} // namespace QrImportReader
+
+namespace QrImportReader {
+
+QFuture<void> RunBatch(QObject* context, const QrImportImageSources& sources, BatchSteps steps) {
+    return ContinueOn(
+        context, ReadPictures(sources),
+        [sources, steps = std::move(steps)](const QFuture<PictureTexts>& read) {
+            StartUnobserved("Listing the codes of QR pictures", [&] {
+                const QList<PictureTexts> pictures = read.results();
+                for (qsizetype i = 0; i < pictures.size(); ++i) {
+                    if (pictures[i].Failed) {
+                        qCWarning(lcUnobserved).noquote()
+                            << "A QR picture could not be read:" << pictures[i].Failure;
+                        steps.Fail(pictures[i].Failure);
+                        break;
+                    }
+                    steps.Append(MakeRows(sources[i].DisplayName, pictures[i].Texts, steps.RowOf));
+                }
+            });
+            steps.Finished();
+        });
+}
+
+QString SummaryOf(const QList<QrImportItemViewModel*>& rows) {
+    int selectable = 0;
+    int ticked = 0;
+    for (const QrImportItemViewModel* row : rows) {
+        if (!row->CanSelect())
+            continue;
+        ++selectable;
+        if (row->IsSelected())
+            ++ticked;
+    }
+    return QStringLiteral("%1/%2 (%3)").arg(ticked).arg(selectable).arg(rows.size());
+}
+
+AccountList AccountsOf(const QList<QrImportItemViewModel*>& rows, const QString& categoryName) {
+    AccountList accounts;
+    for (const QrImportItemViewModel* row : rows) {
+        if (AccountPtr account = row->BuildAccountForImport(categoryName))
+            accounts.push_back(std::move(account));
+    }
+    return accounts;
+}
+
+} // namespace QrImportReader
+
+void QrImportReader::PickPictures(IDialogHost& dialogs, QObject* context,
+                                  std::function<void(const QrImportImageSources&)> chosen) {
+    const FileTypeFilter pictures{Text("Lang.QrImport.FileType.Images", "Image files"),
+                                  {QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+                                   QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
+                                   QStringLiteral("*.webp")}};
+    dialogs.PickOpenFiles(
+        Text("Lang.QrImport.SelectImages", "Select QR images..."), {pictures}, true,
+        [alive = QPointer(context), chosen = std::move(chosen)](const QStringList& paths) {
+            if (alive == nullptr || paths.isEmpty())
+                return;
+            QrImportImageSources sources;
+            for (const QString& path : paths)
+                sources.append(QrImportImageSource::FromFile(path));
+            chosen(sources);
+        });
+}
