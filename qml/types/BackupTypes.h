@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/backup/BackupMessageViewModel.h"
 #include "viewmodels/backup/BackupViewModel.h"
 #include "viewmodels/backup/ExportBackupDialogViewModel.h"
 #include "viewmodels/backup/ImportBackupDialogViewModel.h"
@@ -28,5 +29,12 @@ struct ImportBackupDialogViewModelForeign {
     Q_GADGET
     QML_FOREIGN(ImportBackupDialogViewModel)
     QML_NAMED_ELEMENT(ImportBackupDialogViewModel)
+    QML_UNCREATABLE("Created by the backup page")
+};
+
+struct BackupMessageViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(BackupMessageViewModel)
+    QML_NAMED_ELEMENT(BackupMessageViewModel)
     QML_UNCREATABLE("Created by the backup page")
 };

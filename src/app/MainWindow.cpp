@@ -66,8 +66,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         _window, &QQuickWindow::frameSwapped, this, [this] { emit Opened(); },
         Qt::SingleShotConnection);
 
-    mainViewModel.BackupVM()->SetParentWindow(_window);
-    mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
+    mainViewModel.BackupVM()->SetDialogHost(*this);
     StartBeforeStoreOpens("Loading the backup page",
                           [&] { mainViewModel.BackupVM()->LoadDataAsync(); });
 }

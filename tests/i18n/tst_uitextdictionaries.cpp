@@ -42,7 +42,8 @@ const KeyGroup kKeyGroups[] = {
      "IncludeSettings InvalidBackupFileMessage LastBackupTime MergeMode MergeModeDesc "
      "NeverBackedUp Operations OverwriteMode OverwriteModeDesc OverwriteWarning "
      "OverwriteWarningTitle PageTitle PasswordEmpty PasswordHint PasswordMismatch PasswordTooShort "
-     "PasswordWatermark Reminder1 Reminder2 Reminder3 Reminder4 SaveBackupFileTitle "
+     "PasswordWatermark RefreshFailedMessage Reminder1 Reminder2 Reminder3 Reminder4 "
+     "SaveBackupFileTitle "
      "SecurityWarning1 SecurityWarning2 SecurityWarning3 SecurityWarningTitle "
      "SelectBackupFileTitle SkippedLabel Title UpdatedLabel"},
     {"Lang.Category.",
@@ -120,7 +121,7 @@ const KeyGroup kKeyGroups[] = {
 const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
-                                                   {"Backup", 69},
+                                                   {"Backup", 70},
                                                    {"Category", 43},
                                                    {"Dashboard", 18},
                                                    {"Dialog", 4},
@@ -223,8 +224,8 @@ private slots:
 
     void keyListFollowsAreas() {
         const QStringList keys = ExpectedKeys();
-        QCOMPARE(keys.size(), 439);
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 439);
+        QCOMPARE(keys.size(), 440);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 440);
         QHash<QString, int> perArea;
         for (const QString& key : keys)
             ++perArea[AreaOf(key)];
@@ -238,7 +239,7 @@ private slots:
         QFETCH(QString, code);
         const QStringList expected = ExpectedKeys();
         const UiTextDictionary dictionary = Dictionary(code);
-        QCOMPARE(dictionary.Count(), 439);
+        QCOMPARE(dictionary.Count(), 440);
         QStringList keys = dictionary.Keys();
         keys.sort();
         QStringList sortedExpected = expected;
@@ -255,7 +256,7 @@ private slots:
         const QByteArray json = SourceJson(code);
         // A key written twice would silently lose one text in a JSON reader.
         static const QRegularExpression member(QStringLiteral("\"Lang\\.[^\"]*\"\\s*:"));
-        QCOMPARE(QString::fromUtf8(json).count(member), 439);
+        QCOMPARE(QString::fromUtf8(json).count(member), 440);
         QJsonParseError error;
         const QJsonObject source = QJsonDocument::fromJson(json, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -732,7 +733,7 @@ private slots:
         const auto dictionary = UiTextDictionaries::Load(path);
         QCOMPARE(dictionary.has_value(), !code.isNull());
         if (dictionary) {
-            QCOMPARE(dictionary->Count(), 439);
+            QCOMPARE(dictionary->Count(), 440);
             const QString key = QStringLiteral("Lang.Theme.Dark");
             QCOMPARE(
                 dictionary->Find(key),

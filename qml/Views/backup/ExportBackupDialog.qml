@@ -85,12 +85,16 @@ AppWindow {
                 BackupFieldLabel { key: "Lang.Backup.ExportOptions" }
                 CheckBox {
                     objectName: "IncludeSettings"
+                    palette.text: Theme.semiColorPrimary
+                    palette.mid: Theme.semiColorText3
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.IncludeSettings") : "")
                     checked: dialog.vm.IncludeSettings
                     onToggled: dialog.vm.IncludeSettings = checked
                 }
                 CheckBox {
                     objectName: "IncludeLogs"
+                    palette.text: Theme.semiColorPrimary
+                    palette.mid: Theme.semiColorText3
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.IncludeLogs") : "")
                     checked: dialog.vm.IncludeLogs
                     onToggled: dialog.vm.IncludeLogs = checked

@@ -45,6 +45,9 @@ AppWindow {
             }
             RadioButton {
                 objectName: choice.key
+                // The dot in the accent colour, the ring visible on either theme.
+                palette.text: Theme.semiColorPrimary
+                palette.mid: Theme.semiColorText3
                 ButtonGroup.group: modes
                 text: (Lang.revision >= 0 ? Lang.get(choice.key) : "")
                 checked: dialog.vm.IsMergeMode === choice.merge
@@ -160,8 +163,8 @@ AppWindow {
                     Layout.fillWidth: true
                     key: "Lang.Backup.MergeMode"
                     descriptionKey: "Lang.Backup.MergeModeDesc"
-                    // Two arrows joining into one.
-                    icon: "M4 5h6l4 7-4 7H4l4-7zm10 6h6v2h-6z"
+                    // Two paths joining into one.
+                    icon: "M17 20.41L18.41 19 15 15.59 13.59 17 17 20.41zM7.5 8H11v5.59L5.59 19 7 20.41l6-6V8h3.5L12 3.5 7.5 8z"
                     iconColor: Theme.semiColorSuccess
                     merge: true
                 }

@@ -8,6 +8,8 @@
 #include "viewmodels/shell/ThemeGlyphs.h"
 #include "viewmodels/shell/UiApplication.h"
 
+#include <utility>
+
 namespace {
 
 // The sidebar glyphs: 24 by 24, filled even-odd.
@@ -88,6 +90,13 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                         operationLogRepository, securityService);
     _backupVM = new BackupViewModel(*_backupService, operationLogRepository, accountRepository,
                                     categoryRepository, settingsRepository, this);
+    // After a restore, in this order, each finished before the next.
+    _backupVM->SetReloadOtherPages([this] {
+        _dashboardVM->LoadAsync();
+        _accountListVM->LoadAsync();
+        _categoryListVM->LoadAsync();
+        _operationLogVM->LoadAsync();
+    });
     _timeSettingsVM = new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, this);
     _aboutVM = new AboutViewModel(this);
     _settingsVM = new SettingsViewModel(this);
@@ -126,7 +135,7 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
              },
              nullptr});
     AddPage({QStringLiteral("Lang.Nav.Backup"), QStringLiteral("数据备份"),
-             QString::fromUtf16(BackupGlyph), _backupVM, nullptr,
+             QString::fromUtf16(BackupGlyph), _backupVM, [this] { _backupVM->LoadDataAsync(); },
              [this] { _backupVM->OnLanguageChanged(); }, nullptr});
     AddPage({QStringLiteral("Lang.Nav.TimeSettings"), QStringLiteral("时间设置"),
              QString::fromUtf16(TimeSettingsGlyph), _timeSettingsVM,
@@ -141,7 +150,10 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
     StartBeforeStoreOpens("Loading the dashboard", [this] { _dashboardVM->LoadAsync(); });
 }
 
-MainViewModel::~MainViewModel() = default;
+MainViewModel::~MainViewModel() {
+    // Before the backup service goes: the page waits for the work it still runs with it.
+    delete std::exchange(_backupVM, nullptr);
+}
 
 NavigationItem* MainViewModel::AddPage(PageDefinition page) {
     auto* item = new NavigationItem(page.BuiltInLabel, page.Icon, page.ViewModel, this);
