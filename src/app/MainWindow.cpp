@@ -66,6 +66,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         _window, &QQuickWindow::frameSwapped, this, [this] { emit Opened(); },
         Qt::SingleShotConnection);
 
+    mainViewModel.CategoryListVM()->SetDialogHost(*this);
     mainViewModel.BackupVM()->SetDialogHost(*this);
     StartBeforeStoreOpens("Loading the backup page",
                           [&] { mainViewModel.BackupVM()->LoadDataAsync(); });

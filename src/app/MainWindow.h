@@ -33,8 +33,8 @@ public:
     void SetMessageService(IMessageService& service);
     // The copy handlers of the account page clear the clipboard through it.
     void SetClipboardClearService(IClipboardClearService& service);
-    // Builds the window bound to the view model, hands the backup page this window as its dialog
-    // host, and starts that page's first load, unobserved.
+    // Builds the window bound to the view model, hands the category and backup pages this window
+    // as their dialog host, and starts the backup page's first load, unobserved.
     void SetDataContext(MainViewModel& mainViewModel);
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.

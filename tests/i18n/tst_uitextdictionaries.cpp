@@ -12,6 +12,9 @@
 
 namespace {
 
+// Every dictionary holds this many keys.
+constexpr int kKeyCount = 441;
+
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
 // Every key, as a beginning followed by each of its names.
@@ -50,10 +53,10 @@ const KeyGroup kKeyGroups[] = {
      "AccountCountLabel CancelMultiSelect DescriptionHint DescriptionLabel DescriptionWatermark "
      "Detail DetailPrompt DetailTitle DetailTooltip Dev DragHint DragToReorder Label Merge "
      "MergeCategories MergeHint MergePreview MergePreviewFormat MergePrompt MergeSelectTarget "
-     "MergeTarget MergeTitle MultiSelect NameLabel NameWatermark NoDescription Placeholder "
-     "RenamePrompt RenameTitle SearchPlaceholder SelectedCategories Settings SettingsPrompt "
-     "SettingsTitle SettingsTooltip SortBy SortByCount SortByCountHint SortByName SortByNameHint "
-     "SortOrderLabel Title ViewProperties"},
+     "MergeTarget MergeTitle MultiSelect NameExists NameLabel NameWatermark NoDescription "
+     "Placeholder RenamePrompt RenameTitle SearchPlaceholder SelectedCategories Settings "
+     "SettingsPrompt SettingsTitle SettingsTooltip SortBy SortByCount SortByCountHint SortByName "
+     "SortByNameHint SortOrderLabel Title ViewProperties"},
     {"Lang.Dashboard.",
      "AddAccount AutoLockDisabled AutoLockEnabled BackupWarning BackupWarningLong DaysAgo HoursAgo "
      "ImportBackup JustNow LockApp MasterPasswordNotSet MasterPasswordSet MinutesAgo "
@@ -122,7 +125,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
                                                    {"Backup", 70},
-                                                   {"Category", 43},
+                                                   {"Category", 44},
                                                    {"Dashboard", 18},
                                                    {"Dialog", 4},
                                                    {"Export", 28},
@@ -224,8 +227,8 @@ private slots:
 
     void keyListFollowsAreas() {
         const QStringList keys = ExpectedKeys();
-        QCOMPARE(keys.size(), 440);
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 440);
+        QCOMPARE(keys.size(), kKeyCount);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), kKeyCount);
         QHash<QString, int> perArea;
         for (const QString& key : keys)
             ++perArea[AreaOf(key)];
@@ -239,7 +242,7 @@ private slots:
         QFETCH(QString, code);
         const QStringList expected = ExpectedKeys();
         const UiTextDictionary dictionary = Dictionary(code);
-        QCOMPARE(dictionary.Count(), 440);
+        QCOMPARE(dictionary.Count(), kKeyCount);
         QStringList keys = dictionary.Keys();
         keys.sort();
         QStringList sortedExpected = expected;
@@ -256,7 +259,7 @@ private slots:
         const QByteArray json = SourceJson(code);
         // A key written twice would silently lose one text in a JSON reader.
         static const QRegularExpression member(QStringLiteral("\"Lang\\.[^\"]*\"\\s*:"));
-        QCOMPARE(QString::fromUtf8(json).count(member), 440);
+        QCOMPARE(QString::fromUtf8(json).count(member), kKeyCount);
         QJsonParseError error;
         const QJsonObject source = QJsonDocument::fromJson(json, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -733,7 +736,7 @@ private slots:
         const auto dictionary = UiTextDictionaries::Load(path);
         QCOMPARE(dictionary.has_value(), !code.isNull());
         if (dictionary) {
-            QCOMPARE(dictionary->Count(), 440);
+            QCOMPARE(dictionary->Count(), kKeyCount);
             const QString key = QStringLiteral("Lang.Theme.Dark");
             QCOMPARE(
                 dictionary->Find(key),

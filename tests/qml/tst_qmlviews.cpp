@@ -1,5 +1,8 @@
 #include "RegisterUiTypes.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/categories/CategoryDetailDialogViewModel.h"
+#include "viewmodels/categories/CategorySettingsDialogViewModel.h"
+#include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 #include "viewmodels/shell/ShellFixture.h"
@@ -59,7 +62,17 @@ private slots:
         _shell->Providers.InitializeBuiltInProvidersAsync();
         _shell->AccountService.Accounts.push_back(FakeAccountService::Make("alice", "GitHub"));
         _shell->Logs.AddAsync(OperationLog{});
+        Category work;
+        work.SetName("Work");
+        _shell->Categories.AddAsync(work);
+        const AccountPtr member = FakeAccountService::Make("bob", "");
+        member->SetGroup("Work");
+        _shell->Accounts.AddAsync(*member);
         _vm = _shell->BuildMainViewModel();
+        CategoryListViewModel* categories = _vm->CategoryListVM();
+        categories->LoadAsync();
+        CategoryItemViewModel* card = categories->AllCategories().front();
+        card->SetIsExpanded(true);
         _toast = std::make_unique<ToastController>();
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
@@ -75,6 +88,14 @@ private slots:
         context->setContextProperty(
             "confirmVm", new ConfirmDialogViewModel("Delete", "Delete it?", _engine.get()));
         context->setContextProperty("windowHost", new QObject(_engine.get()));
+        context->setContextProperty("categoryCard", card);
+        context->setContextProperty("categoryRow", card->Accounts().front());
+        context->setContextProperty("categoryDetailVm",
+                                    new CategoryDetailDialogViewModel(*card, _engine.get()));
+        context->setContextProperty("categorySettingsVm", new CategorySettingsDialogViewModel(
+                                                              "Work", "", {"Home"}, _engine.get()));
+        context->setContextProperty("mergeCategoriesVm",
+                                    new MergeCategoriesDialogViewModel({card}, _engine.get()));
     }
     void cleanup() {
         _engine.reset();
@@ -103,6 +124,10 @@ private slots:
             << item("AccountListPage { anchors.fill: parent; vm: mainVm.AccountListVM }");
         QTest::newRow("CategoryListPage")
             << item("CategoryListPage { anchors.fill: parent; vm: mainVm.CategoryListVM }");
+        QTest::newRow("CategoryCard")
+            << item("CategoryCard { item: categoryCard; listVm: mainVm.CategoryListVM }");
+        QTest::newRow("CategoryAccountRow") << item(
+            "CategoryAccountRow { width: 600; item: categoryRow; listVm: mainVm.CategoryListVM }");
         QTest::newRow("ServiceProviderListPage") << item(
             "ServiceProviderListPage { anchors.fill: parent; vm: mainVm.ServiceProviderListVM }");
         QTest::newRow("OperationLogPage")
@@ -124,6 +149,12 @@ private slots:
         QTest::newRow("LanguageSelectionDialog")
             << QByteArray("LanguageSelectionDialog { vm: languageVm }");
         QTest::newRow("ThemeSelectionDialog") << QByteArray("ThemeSelectionDialog { vm: themeVm }");
+        QTest::newRow("CategoryDetailDialog")
+            << QByteArray("CategoryDetailDialog { vm: categoryDetailVm }");
+        QTest::newRow("CategorySettingsDialog")
+            << QByteArray("CategorySettingsDialog { vm: categorySettingsVm }");
+        QTest::newRow("MergeCategoriesDialog")
+            << QByteArray("MergeCategoriesDialog { vm: mergeCategoriesVm }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
         QTest::newRow("MainWindow")

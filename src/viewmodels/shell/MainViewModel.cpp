@@ -80,8 +80,9 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                           operationLogRepository, settingsRepository, this);
     _dashboardVM->SetNavigation(*this);
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
-    _categoryListVM = new CategoryListViewModel(categoryRepository, accountService, *this,
-                                                operationLogRepository, settingsRepository, this);
+    _categoryListVM = new CategoryListViewModel(
+        categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
+        accountRepository, securityService, messageService, this);
     _serviceProviderListVM = new ServiceProviderListViewModel(
         serviceProviderRepository, operationLogRepository, accountService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
@@ -97,7 +98,8 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
         _categoryListVM->LoadAsync();
         _operationLogVM->LoadAsync();
     });
-    _timeSettingsVM = new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, this);
+    _timeSettingsVM =
+        new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, messageService, this);
     _aboutVM = new AboutViewModel(this);
     _settingsVM = new SettingsViewModel(this);
 
@@ -295,6 +297,10 @@ void MainViewModel::NavigateToTimeSettings() {
 
 void MainViewModel::RequestQrImport() {
     emit QrImportRequested();
+}
+
+void MainViewModel::ReloadAccountList() {
+    _accountListVM->LoadAsync();
 }
 
 void MainViewModel::SetThemeIcon(bool dark) {

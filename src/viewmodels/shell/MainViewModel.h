@@ -56,7 +56,7 @@ struct PageDefinition {
 // selection decides the page shown, hosts the setup wizard in place of the pages, switches
 // theme and language at run time, and hands account changes to the account list. Navigation,
 // language and theme changes walk one ordered table of pages.
-class MainViewModel : public ViewModelBase, public INavigation {
+class MainViewModel : public ViewModelBase, public INavigation, public ICategoryPageHost {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> NavigationItems READ NavigationItemObjects CONSTANT)
     Q_PROPERTY(NavigationItem* SelectedNavigationItem READ SelectedNavigationItem WRITE
@@ -150,6 +150,8 @@ public:
     Q_INVOKABLE void NavigateToTimeSettings() override;
     // Asks the window to open the QR import.
     Q_INVOKABLE void RequestQrImport() override;
+    // The category page changed accounts.
+    void ReloadAccountList() override;
 
 signals:
     void SelectedNavigationItemChanged();

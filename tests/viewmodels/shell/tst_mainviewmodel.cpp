@@ -267,7 +267,6 @@ private slots:
             "log.Logs",
             "backup.Title",
             "backup.LastBackupTime",
-            "time.NtpServers",
         };
         QCOMPARE(recorder.Changes, expected);
         QCOMPARE(vm->NavigationItems()[1]->Name(), QStringLiteral("All Accounts"));
