@@ -33,7 +33,7 @@ struct BackupDatabase {
         settings = std::make_unique<SettingsRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
         settings->PreloadAsync();
-        const SecurityService sealer(*settings);
+        const SecurityService sealer(*settings, *accounts);
         QList<int> indexes;
         for (int i = 0; i < AccountCount; ++i)
             indexes << i;
@@ -61,7 +61,7 @@ struct BackupDatabase {
 
     // A session as after start-up, with no key derived yet.
     std::unique_ptr<SecurityService> NewSession() const {
-        auto security = std::make_unique<SecurityService>(*settings);
+        auto security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
         return security;
     }
@@ -80,7 +80,7 @@ BackupDatabase& Database() {
 }
 
 double MillisecondsPerDerivation(int iterations) {
-    const SecurityService security(*Database().settings);
+    const SecurityService security(*Database().settings, *Database().accounts);
     constexpr int Samples = 8;
     QElapsedTimer timer;
     timer.start();

@@ -38,7 +38,7 @@ struct Page {
         accounts = std::make_unique<AccountRepository>(*context);
         categories = std::make_unique<CategoryRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
-        security = std::make_unique<SecurityService>(*settings);
+        security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
         store = std::make_unique<StorageService>(*context, *accounts, *settings, *logs, *security);
         service = std::make_unique<AccountService>(*store);

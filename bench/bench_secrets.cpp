@@ -26,7 +26,7 @@ struct AccountDatabase {
         accounts = std::make_unique<AccountRepository>(*context);
         settings = std::make_unique<SettingsRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
-        const SecurityService sealer(*settings);
+        const SecurityService sealer(*settings, *accounts);
         QList<int> indexes;
         for (int i = 0; i < AccountCount; ++i)
             indexes << i;
@@ -60,7 +60,7 @@ void ReadAll(StorageService& store, benchmark::State& state) {
 }
 
 double MillisecondsPerDerivation() {
-    const SecurityService security(*Database().settings);
+    const SecurityService security(*Database().settings, *Database().accounts);
     constexpr int Samples = 8;
     QElapsedTimer timer;
     timer.start();
@@ -70,7 +70,7 @@ double MillisecondsPerDerivation() {
 }
 
 void BM_DeriveKey(benchmark::State& state) {
-    const SecurityService security(*Database().settings);
+    const SecurityService security(*Database().settings, *Database().accounts);
     const QByteArray salt = security.GenerateSalt();
     for (auto _ : state)
         benchmark::DoNotOptimize(security.DeriveKey(QStringLiteral(""), salt));
@@ -84,7 +84,7 @@ void BM_FirstRead200(benchmark::State& state) {
     const int cores = QThread::idealThreadCount();
     for (auto _ : state) {
         state.PauseTiming();
-        SecurityService security(*database.settings);
+        SecurityService security(*database.settings, *database.accounts);
         security.UnlockOnStartupAsync();
         StorageService store(*database.context, *database.accounts, *database.settings,
                              *database.logs, security);
@@ -99,7 +99,7 @@ BENCHMARK(BM_FirstRead200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 
 void BM_RepeatRead200(benchmark::State& state) {
     AccountDatabase& database = Database();
-    SecurityService security(*database.settings);
+    SecurityService security(*database.settings, *database.accounts);
     security.UnlockOnStartupAsync();
     StorageService store(*database.context, *database.accounts, *database.settings, *database.logs,
                          security);

@@ -9,7 +9,8 @@
 #include <exception>
 
 App::App(QObject* parent)
-    : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository)),
+    : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository,
+                                                                            _accountRepository)),
       _storageService(std::make_unique<StorageService>(_databaseContext, _accountRepository,
                                                        _settingsRepository, _operationLogRepository,
                                                        *_securityService)),

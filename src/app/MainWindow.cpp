@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
+#include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 
@@ -43,6 +44,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::SetMessageService(IMessageService& service) {
+    _messageService = &service;
     _toast.SetMessageService(service);
 }
 
@@ -52,10 +54,19 @@ void MainWindow::SetClipboardClearService(IClipboardClearService& service) {
 
 void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
     _mainViewModel = &mainViewModel;
+    delete _accountActions;
+    _accountActions = new AccountPageActions(
+        *mainViewModel.AccountListVM(), *this, _clipboard, _messageService, _clipboardClearService,
+        {[&mainViewModel] { return mainViewModel.ServiceProviderListVM()->GetAllProvidersAsync(); },
+         [&mainViewModel] { mainViewModel.CategoryListVM()->LoadAsync(); }},
+        this);
+    connect(&mainViewModel, &MainViewModel::QrImportRequested, _accountActions,
+            &AccountPageActions::OnQrImportRequested);
     QObject* object = _layout.createWithInitialProperties(
         {{QStringLiteral("vm"), QVariant::fromValue(&mainViewModel)},
          {QStringLiteral("toast"), QVariant::fromValue(&_toast)},
-         {QStringLiteral("host"), QVariant::fromValue(static_cast<QObject*>(this))}});
+         {QStringLiteral("host"), QVariant::fromValue(static_cast<QObject*>(this))},
+         {QStringLiteral("accountActions"), QVariant::fromValue(_accountActions)}});
     _window = qobject_cast<QQuickWindow*>(object);
     if (_window == nullptr) {
         qWarning() << _layout.errors();
@@ -102,7 +113,12 @@ void MainWindow::OnLanguageClick() {
         return;
     }
     selection->setParent(dialog);
-    dialog->setMask(RoundedRegion(dialog->size(), DialogCornerRadius));
+    const auto clip = [dialog] {
+        dialog->setMask(RoundedRegion(dialog->size(), DialogCornerRadius));
+    };
+    clip();
+    // The dialog grows while its drop-down list is open.
+    connect(dialog, &QWindow::heightChanged, dialog, clip);
 }
 
 QString MainWindow::GetResource(const QString& key) const {

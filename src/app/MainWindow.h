@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/Clipboard.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
 #include "viewmodels/IDialogHost.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 
+class AccountPageActions;
 class App;
 class QQmlEngine;
 
@@ -33,8 +35,9 @@ public:
     void SetMessageService(IMessageService& service);
     // The copy handlers of the account page clear the clipboard through it.
     void SetClipboardClearService(IClipboardClearService& service);
-    // Builds the window bound to the view model, hands the category and backup pages this window
-    // as their dialog host, and starts the backup page's first load, unobserved.
+    // Builds the window bound to the view model with the account page's actions over this
+    // window, hands the category and backup pages this window as their dialog host, and starts
+    // the backup page's first load, unobserved.
     void SetDataContext(MainViewModel& mainViewModel);
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.
@@ -43,6 +46,8 @@ public:
     void Show();
 
     QQuickWindow* Window() const { return _window; }
+    // The account page's actions, from SetDataContext on.
+    AccountPageActions* AccountActions() const { return _accountActions; }
 
     // The language button: asks for a language and changes to it unless the dialog was
     // closed without choosing.
@@ -96,7 +101,10 @@ private:
     QQmlEngine& _engine;
     QQmlComponent _layout;
     ToastController _toast;
+    IMessageService* _messageService = nullptr;
     IClipboardClearService* _clipboardClearService = nullptr;
+    SystemClipboard _clipboard;
+    AccountPageActions* _accountActions = nullptr;
     MainViewModel* _mainViewModel = nullptr;
     QPointer<QQuickWindow> _window;
     QHash<QObject*, std::function<void(const QStringList&)>> _pickerCallbacks;

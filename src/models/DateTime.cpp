@@ -11,7 +11,9 @@ int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
     // Looking the zone up is costly (it reads the zone files); the program's zone is fixed.
     static const QTimeZone local = QTimeZone::systemTimeZone();
     const int64_t ms = (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
-    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    // The text form holds whole minutes. Local mean time before a zone had standard time has
+    // seconds too (Berlin +00:53:28 until 1893); cut so, a time reads back as the same instant.
+    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) / 60 * 60;
 }
 
 // Offset of the local zone for a local clock time (the offset in force at that moment).
@@ -108,18 +110,26 @@ DateTime DateTime::FromQDateTime(const QDateTime& value) {
     return value.timeSpec() == Qt::UTC ? utc : utc.ToLocalTime();
 }
 
+int64_t DateTime::LocalOffsetSeconds() const {
+    return _offsetSeconds != UnknownOffset ? _offsetSeconds : LocalOffsetSecondsAtLocal(_ticks);
+}
+
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == Kind::Utc)
         return *this;
-    return {ClampTicks(_ticks - LocalOffsetSecondsAtLocal(_ticks) * TicksPerSecond), Kind::Utc};
+    return {ClampTicks(_ticks - LocalOffsetSeconds() * TicksPerSecond), Kind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == Kind::Local)
         return *this;
     const DateTime utc = ToUniversalTime();
-    return {ClampTicks(utc._ticks + LocalOffsetSecondsAtUtc(utc._ticks) * TicksPerSecond),
-            Kind::Local};
+    const int64_t offset = LocalOffsetSecondsAtUtc(utc._ticks);
+    const int64_t ticks = utc._ticks + offset * TicksPerSecond;
+    // At the calendar's edges the clock time is cut off and no longer matches the offset.
+    if (ticks != ClampTicks(ticks))
+        return {ClampTicks(ticks), Kind::Local};
+    return {ticks, int32_t(offset)};
 }
 
 int64_t DateTime::ToUnixMilliseconds() const {
@@ -141,7 +151,7 @@ QString DateTime::ToRoundTripString() const {
     if (_kind == Kind::Utc) {
         text += QLatin1Char('Z');
     } else if (_kind == Kind::Local) {
-        const int64_t offset = LocalOffsetSecondsAtLocal(_ticks) / 60;
+        const int64_t offset = LocalOffsetSeconds() / 60;
         const int64_t magnitude = offset < 0 ? -offset : offset;
         text += (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + TwoDigits(magnitude / 60) +
                 QLatin1Char(':') + TwoDigits(magnitude % 60);

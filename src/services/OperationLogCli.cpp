@@ -52,7 +52,8 @@ void RunOperationLogCliAsync(const QStringList& args) {
 
     if (HasSwitch(args, DumpSwitch)) {
         const QString path = QDir(context.DataFolder()).filePath(DumpFileName);
-        SafeFile::WriteReplacing(path, DumpText(repository.GetAllAsync()));
+        // The entries name accounts: the owner's alone.
+        SafeFile::WriteReplacing(path, DumpText(repository.GetAllAsync()), true);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "services/IMessageService.h"
+#include "viewmodels/ContinueOn.h"
 
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -56,4 +58,14 @@ bool RunUserAction(IMessageService* messages, const char* what, Work&& work) noe
         }
         return false;
     }
+}
+
+// Reports the failure of an action the user started that finishes later, as RunUserAction does,
+// once `future` has finished: on the thread of `context`, and not at all when `context` is gone.
+template <typename T>
+void ReportWhenFailed(QFuture<T> future, QObject* context, IMessageService* messages,
+                      const char* what) {
+    ContinueOn(context, std::move(future), [messages, what](QFuture<T> finished) {
+        RunUserAction(messages, what, [&] { finished.waitForFinished(); });
+    });
 }

@@ -34,6 +34,10 @@ QQuickItem* Find(QQuickWindow* window, const char* name) {
     return FindIn(window->contentItem(), QLatin1String(name));
 }
 
+QRectF SceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 // Clicks the middle of a control as the user would, once it is laid out. The click counts as
 // a click of its own, not as the second half of a double click.
 void Click(QQuickWindow* window, QQuickItem* item) {
@@ -65,6 +69,22 @@ class MainWindowTest : public QObject {
         QSignalSpy opened(_window.get(), &MainWindow::Opened);
         _window->Show();
         QVERIFY(opened.wait());
+    }
+
+    // The program past its wizard with the language dialog opened from the sidebar, on screen.
+    QQuickWindow* OpenLanguageDialog() {
+        StartProgram();
+        _app->MainVM().SetupWizard()->Finish();
+        QQuickWindow* main = _window->Window();
+        const QWindowList before = QGuiApplication::topLevelWindows();
+        Click(main, Find(main, "LanguageButton"));
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            auto* dialog = qobject_cast<QQuickWindow*>(window);
+            if (!before.contains(window) && dialog != nullptr &&
+                QTest::qWaitForWindowExposed(dialog))
+                return dialog;
+        }
+        return nullptr;
     }
 
 private slots:
@@ -118,11 +138,48 @@ private slots:
         QVERIFY(!Find(window, "SidebarTitle")->isVisible());
         QVERIFY(!Find(window, "ThemeButton")->isVisible());
         QVERIFY(!Find(window, "LanguageLabel")->isVisible());
+        // The strip's items, and so the selection behind a glyph, sit in its middle, clear of
+        // the divider on its right edge.
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        for (const char* name : {"NavigationList", "LanguageButton", "MenuButton"}) {
+            const QRectF item = SceneRect(Find(window, name));
+            QCOMPARE(item.center().x(), 34.0);
+            QCOMPARE(item.width(), 44.0);
+        }
 
         Click(window, Find(window, "MenuButton"));
         QCOMPARE(Find(window, "Sidebar")->width(), 290.0);
         QVERIFY(Find(window, "SidebarTitle")->isVisible());
         QVERIFY(Find(window, "LanguageLabel")->isVisible());
+    }
+
+    // A short window still shows that the navigation goes on below.
+    void sidebarScrollsWhenTheWindowIsShort_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("tall enough") << QSize(1100, 700) << false;
+        QTest::newRow("640 by 480") << QSize(640, 480) << true;
+    }
+    void sidebarScrollsWhenTheWindowIsShort() {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrollBar);
+        StartProgram();
+        _app->MainVM().SetupWizard()->Finish();
+        QQuickWindow* window = _window->Window();
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QQuickItem* bar = nullptr;
+        for (QQuickItem* child : Find(window, "Sidebar")->childItems())
+            if (child->inherits("QQuickScrollBar"))
+                bar = child;
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->isVisible(), scrollBar);
+        if (scrollBar) {
+            // Between the items and the divider.
+            QVERIFY(SceneRect(bar).left() >= SceneRect(Find(window, "NavigationList")).right());
+            QVERIFY(SceneRect(bar).right() < Find(window, "Sidebar")->width() - 1);
+        }
     }
 
     void toastShowsNoticesOfTheMessageService() {
@@ -180,18 +237,8 @@ private slots:
         QFETCH(QString, pick);
         QFETCH(bool, save);
         QFETCH(QString, stored);
-        StartProgram();
-        _app->MainVM().SetupWizard()->Finish();
-        QQuickWindow* main = _window->Window();
-        const QWindowList before = QGuiApplication::topLevelWindows();
-
-        Click(main, Find(main, "LanguageButton"));
-        QQuickWindow* dialog = nullptr;
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (!before.contains(window))
-                dialog = qobject_cast<QQuickWindow*>(window);
+        QQuickWindow* dialog = OpenLanguageDialog();
         QVERIFY(dialog != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(dialog->size(), QSize(400, 250));
         QVERIFY(dialog->flags().testFlag(Qt::FramelessWindowHint));
         auto* selection = dialog->property("vm").value<LanguageSelectionViewModel*>();
@@ -206,6 +253,36 @@ private slots:
         QTRY_VERIFY(open.isNull() || !open->isVisible());
         QCOMPARE(_app->Settings().GetValueAsync(QStringLiteral("Language")), stored);
         QCOMPARE(_app->MainVM().CurrentLanguage(), stored);
+    }
+
+    // The open list shows every language, below the drop-down and above the buttons; the window
+    // grows for it and goes back to its size when the list closes.
+    void languageDialogListShowsEveryLanguage() {
+        QQuickWindow* dialog = OpenLanguageDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->size(), QSize(400, 250));
+
+        QQuickItem* box = Find(dialog, "LanguageList");
+        Click(dialog, box);
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(dialog->height() > 250);
+        QVERIFY(QQuickTest::qWaitForPolish(dialog));
+        QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
+
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(list->property("count").toInt(), 8);
+        // Nothing to scroll: the list is as tall as its rows.
+        QVERIFY(list->height() >= list->property("contentHeight").toReal());
+        const QRectF shown = SceneRect(list);
+        QVERIFY(shown.top() >= SceneRect(box).bottom());
+        QVERIFY(shown.bottom() <= SceneRect(Find(dialog, "SaveButton")).top());
+        QVERIFY(shown.bottom() <= dialog->height());
+
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_COMPARE(dialog->size(), QSize(400, 250));
+        QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
+        dialog->close();
     }
 
     void messageWindowTellsWhenItHasClosed() {
@@ -247,6 +324,25 @@ private slots:
         QTRY_COMPARE(results.size(), 1);
         QCOMPARE(results.at(0).toBool(), true);
         QTRY_VERIFY(question.isNull());
+    }
+
+    // The account page's actions open their dialogs over this window: the dashboard's QR request
+    // and the page's add button both ask for the add-account dialog (not built yet: logged).
+    void accountActionsOpenTheirDialogsOverTheWindow() {
+        StartProgram();
+        MainViewModel& vm = _app->MainVM();
+        vm.SetupWizard()->Finish();
+        QTRY_VERIFY(!vm.IsSetupWizardVisible());
+        QVERIFY(_window->AccountActions() != nullptr);
+        for (int request = 0; request < 2; ++request) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AddAccountDialog.qml"));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("accounts/AddAccountDialog could not be opened"));
+        }
+        vm.DashboardVM()->ScanQrCodeCommand()->Execute();
+        vm.NavigateToAccountList();
+        QTRY_VERIFY(Find(_window->Window(), "AddButton") != nullptr);
+        Click(_window->Window(), Find(_window->Window(), "AddButton"));
     }
 
     // Each picker opens over the window and reports nothing when the user cancels.

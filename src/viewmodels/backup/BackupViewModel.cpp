@@ -7,6 +7,7 @@
 #include "services/BackupJsonContext.h"
 #include "services/BackupService.h"
 #include "utils/SafeFile.h"
+#include "viewmodels/ContinueOn.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/backup/BackupMessageViewModel.h"
@@ -87,9 +88,10 @@ void BackupViewModel::RunInBackground(Work work, Done done) {
         }
     });
     _background = QFuture<void>(running);
-    running.then(this, [this, done = std::move(done)](Outcome<T> outcome) {
+    // The steps after the work catch what they throw and show it; the outcome carries the work's.
+    ContinueOn(this, running, [this, done = std::move(done)](const QFuture<Outcome<T>>& finished) {
         SetIsBusy(false);
-        done(std::move(outcome));
+        done(finished.result());
     });
 }
 
@@ -237,9 +239,10 @@ void BackupViewModel::FinishImport(const ImportResult& result, const QString& pa
         ShowMessageAsync(L("ImportFailedTitle", "Import Failed"), result.ErrorMessage);
         return;
     }
-    QString summary = ImportSummary(result);
+    const QString summary = ImportSummary(result);
     // The data is restored and committed by now: what fails from here on is told beside the
     // summary, not as a failed import.
+    QFuture<void> otherPages;
     try {
         OperationLog log;
         log.Operation = QStringLiteral("op.import_backup");
@@ -251,10 +254,32 @@ void BackupViewModel::FinishImport(const ImportResult& result, const QString& pa
                           .arg(result.AccountsUpdated);
         _operationLogRepository.AddAsync(log);
         LoadDataAsync();
-        if (_reloadOtherPages)
-            _reloadOtherPages();
+        if (!_reloadOtherPages) {
+            ShowImportSummary(summary, nullptr);
+            return;
+        }
+        otherPages = _reloadOtherPages();
     } catch (...) {
-        const QString text = FailureText(std::current_exception());
+        ShowImportSummary(summary, std::current_exception());
+        return;
+    }
+    // The summary comes once the pages show what was restored; the page stays busy until then.
+    SetIsBusy(true);
+    ContinueOn(this, otherPages, [this, summary](QFuture<void> loaded) {
+        SetIsBusy(false);
+        try {
+            loaded.waitForFinished();
+        } catch (...) {
+            ShowImportSummary(summary, std::current_exception());
+            return;
+        }
+        ShowImportSummary(summary, nullptr);
+    });
+}
+
+void BackupViewModel::ShowImportSummary(QString summary, const std::exception_ptr& refreshError) {
+    if (refreshError) {
+        const QString text = FailureText(refreshError);
         qCWarning(lcBackup).noquote() << "Refreshing after a restore failed:" << text;
         summary +=
             QStringLiteral("\n\n") +

@@ -46,9 +46,9 @@ public:
 
     // Where the dialogs, pickers and message windows open; without one the flows do nothing.
     void SetDialogHost(IDialogHost& host) { _dialogHost = &host; }
-    // Reloads the other pages after an import; without it only this page reloads. Throws what a
-    // load throws.
-    void SetReloadOtherPages(std::function<void()> reload) {
+    // Reloads the other pages after an import, finishing when they are loaded and carrying what
+    // a load threw; without it only this page reloads.
+    void SetReloadOtherPages(std::function<QFuture<void>()> reload) {
         _reloadOtherPages = std::move(reload);
     }
 
@@ -97,6 +97,7 @@ private:
     void Restore(const BackupFile& backupFile, const QString& path,
                  const ImportBackupResult& options);
     void FinishImport(const ImportResult& result, const QString& path);
+    void ShowImportSummary(QString summary, const std::exception_ptr& refreshError);
 
     // A modal message over the main window; nothing without a dialog host.
     void ShowMessageAsync(const QString& title, const QString& message);
@@ -109,7 +110,7 @@ private:
     CategoryRepository& _categoryRepository;
     SettingsRepository& _settingsRepository;
     IDialogHost* _dialogHost = nullptr;
-    std::function<void()> _reloadOtherPages;
+    std::function<QFuture<void>()> _reloadOtherPages;
     int _accountCount = 0;
     int _categoryCount = 0;
     QString _lastBackupTime;

@@ -2,6 +2,7 @@
 
 #include "data/SettingsRepository.h"
 #include "services/BackupService.h"
+#include "viewmodels/ContinueOn.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/shell/AppAppearance.h"
@@ -94,9 +95,11 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
     // After a restore, in this order, each finished before the next.
     _backupVM->SetReloadOtherPages([this] {
         _dashboardVM->LoadAsync();
-        _accountListVM->LoadAsync();
-        _categoryListVM->LoadAsync();
-        _operationLogVM->LoadAsync();
+        return ContinueOn(this, _accountListVM->LoadAsync(), [this](QFuture<void> loaded) {
+            loaded.waitForFinished();
+            _categoryListVM->LoadAsync();
+            _operationLogVM->LoadAsync();
+        });
     });
     _timeSettingsVM =
         new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, messageService, this);
@@ -116,8 +119,11 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
              nullptr});
     AddPage({QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
              QString::fromUtf16(AllAccountsGlyph), _accountListVM,
-             [this] { _accountListVM->LoadAsync(); },
-             [this] { _accountListVM->RaisePropertyChanged(QStringLiteral("IsSelectionMode")); },
+             [this] {
+                 ReportWhenFailed(_accountListVM->LoadAsync(), this, &_messageService,
+                                  "Loading the accounts");
+             },
+             [this] { _accountListVM->OnLanguageChanged(); },
              [this] { _accountListVM->RefreshIconColors(); }});
     AddPage({QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
              QString::fromUtf16(CategoryGlyph), _categoryListVM,

@@ -11,9 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -349,7 +351,10 @@ private slots:
         f.Seed();
         int reloads = 0;
         if (reloadOthers)
-            f.vm.SetReloadOtherPages([&] { ++reloads; });
+            f.vm.SetReloadOtherPages([&] {
+                ++reloads;
+                return QtFuture::makeReadyFuture();
+            });
         f.Export(QStringLiteral("c.tolvanebackup"));
         Account extra;
         extra.SetName(QStringLiteral("added later"));
@@ -370,10 +375,29 @@ private slots:
     }
 
     // The data is in by then: a failing reload is told beside the summary, not as a failed import.
+    void failedReloadAfterImportIsToldApart_data() {
+        QTest::addColumn<bool>("failsLater");
+        QTest::newRow("at once") << false;
+        QTest::newRow("later") << true;
+    }
     void failedReloadAfterImportIsToldApart() {
         Fixture f;
         f.Seed();
-        f.vm.SetReloadOtherPages([] { throw std::runtime_error("the dashboard broke"); });
+        QFETCH(bool, failsLater);
+        // The reload runs partly off the UI thread: its failure may come before it returns or
+        // after.
+        f.vm.SetReloadOtherPages([failsLater]() -> QFuture<void> {
+            const auto failure = std::make_exception_ptr(std::runtime_error("the dashboard broke"));
+            if (!failsLater)
+                std::rethrow_exception(failure);
+            auto loading = std::make_shared<QPromise<void>>();
+            loading->start();
+            QTimer::singleShot(0, [loading, failure] {
+                loading->setException(failure);
+                loading->finish();
+            });
+            return loading->future();
+        });
         f.Export(QStringLiteral("d.tolvanebackup"));
         f.accounts.DeleteAllAsync();
         f.Import(QStringLiteral("d.tolvanebackup"));
@@ -384,6 +408,33 @@ private slots:
                                 "dashboard broke"));
         QCOMPARE(f.accounts.GetCountAsync(), 3);
         QCOMPARE(f.logs.GetRecentAsync(1).front().Operation, QStringLiteral("op.import_backup"));
+    }
+
+    // The summary tells of pages that already show the restored accounts.
+    void summaryWaitsForTheOtherPages() {
+        Fixture f;
+        f.Seed();
+        QPromise<void> loading;
+        f.vm.SetReloadOtherPages([&] {
+            loading.start();
+            return loading.future();
+        });
+        f.Export(QStringLiteral("e.tolvanebackup"));
+        f.vm.ImportBackupAsync();
+        f.host.Pickers.back().Done({f.PathOf(QStringLiteral("e.tolvanebackup"))});
+        QTRY_COMPARE(f.host.Dialogs.size(), size_t(3));
+        auto* dialog =
+            qobject_cast<ImportBackupDialogViewModel*>(f.host.Dialogs.back().Model.get());
+        QTRY_VERIFY(!f.vm.IsBusy());
+        f.host.Dialogs.back().Closed(dialog->OnImportClick(Password));
+        QTRY_VERIFY(loading.future().isStarted());
+        QTest::qWait(20);
+        QVERIFY(f.vm.IsBusy());
+        QCOMPARE(f.host.Dialogs.size(), size_t(3));
+        loading.finish();
+        QTRY_COMPARE(f.host.Dialogs.size(), size_t(4));
+        QVERIFY(f.host.Messages().last().startsWith(QStringLiteral("Import Successful|")));
+        QVERIFY(!f.vm.IsBusy());
     }
 
     void busyWhileWorkingAndDeaf() {

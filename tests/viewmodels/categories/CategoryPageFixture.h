@@ -111,7 +111,7 @@ struct CategoryPageFixture {
     AccountRepository AccountRows{Database};
     CategoryRepository Categories{Database};
     OperationLogRepository Logs{Database};
-    SecurityService Security{Settings};
+    SecurityService Security{Settings, AccountRows};
     StorageService Store{Database, AccountRows, Settings, Logs, Security};
     AccountService Service{Store};
     FailingAccountService Accounts{Service};

@@ -87,7 +87,7 @@ struct ShellFixture {
     OperationLogRepository Logs{Database};
     SettingsRepository Settings{Database};
     ServiceProviderRepository Providers{Database};
-    SecurityService Security{Settings};
+    SecurityService Security{Settings, Accounts};
     StorageService Storage{Database, Accounts, Settings, Logs, Security};
     FakeAccountService AccountService;
     SilentNtpTimeProvider Ntp;

@@ -149,6 +149,8 @@ private slots:
 
         QCOMPARE(pageChanges.count(), 1);
         QCOMPARE(vm->CurrentPage(), item->ViewModel());
+        // The account page reads off the UI thread.
+        QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
         for (int page = 0; page < 8; ++page)
             QVERIFY2(ShowsChangedData(*vm, page) == (loads && page == index),
                      qPrintable(QStringLiteral("page %1").arg(page)));
@@ -157,6 +159,7 @@ private slots:
     void reselectingTheCurrentItemLoadsNothing() {
         const auto vm = _shell->BuildMainViewModel();
         vm->SetSelectedNavigationItem(vm->NavigationItems()[1]);
+        QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
         const int reads = _shell->AccountService.Reads;
         ChangeEveryPagesData();
 
@@ -179,13 +182,18 @@ private slots:
         _shell.reset();
         fresh.AccountService.IsLocked = true;
         const auto vm = fresh.BuildMainViewModel();
+        QStringList toasts;
+        connect(&fresh.Messages, &IMessageService::MessageRequested,
+                [&](const MessageEventArgs& e) { toasts.append(e.Message); });
         for (NavigationItem* item : vm->NavigationItems())
             vm->SetSelectedNavigationItem(item);
         vm->SetLanguage(QStringLiteral("en-US"));
         vm->ToggleTheme();
         QCOMPARE(vm->CurrentPage(), vm->AboutVM());
-        // Only the log page shows its failure.
+        // Only the log page shows its failure; the account page's read says why it failed.
         QVERIFY(!vm->OperationLogVM()->LoadError().isEmpty());
+        QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
+        QTRY_VERIFY(toasts.contains(QStringLiteral("Locked")));
     }
 
     // A page added to the table is shown, loaded and relabelled like the built-in ones.
@@ -406,8 +414,10 @@ private slots:
         vm->AddAccountAsync(FakeAccountService::Make("bob", "GitLab"));
         QCOMPARE(_shell->AccountService.Accounts.size(), size_t(1));
         QCOMPARE(vm->AccountListVM()->Accounts().size(), 1);
-        // A card shows the current code of a time-based account.
-        QCOMPARE(vm->AccountListVM()->Accounts()[0]->Code().size(), 6);
+        // A new card shows the current code of a time-based account from the next refresh.
+        QCOMPARE(vm->AccountListVM()->Accounts()[0]->Otp().size(), 0);
+        vm->AccountListVM()->UpdateOtps();
+        QCOMPARE(vm->AccountListVM()->Accounts()[0]->Otp().size(), 6);
 
         vm->DeleteAccountAsync(vm->AccountListVM()->Accounts()[0]);
         QVERIFY(_shell->AccountService.Accounts.empty());
