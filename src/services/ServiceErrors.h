@@ -15,3 +15,9 @@ class CryptographicError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// An operation this system does not offer, such as reading the idle time where there is no way to.
+class NotSupportedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

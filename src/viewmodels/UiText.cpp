@@ -5,10 +5,14 @@
 namespace UiText {
 
 QString Get(const QString& key) {
+    return GetOr(key, key);
+}
+
+QString GetOr(const QString& key, const QString& fallback) {
     const UiApplication* app = UiApplication::Instance();
     if (app == nullptr)
-        return key;
-    return app->Resources().LanguageDictionary().Find(key).value_or(key);
+        return fallback;
+    return app->Resources().LanguageDictionary().Find(key).value_or(fallback);
 }
 
 QString Format(QStringView format, const QStringList& args) {

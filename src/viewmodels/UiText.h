@@ -11,6 +11,9 @@ namespace UiText {
 // The current language's text of `key`; `key` itself when there is none or no UiApplication runs.
 QString Get(const QString& key);
 
+// The current language's text of `key`; `fallback` when there is none or no UiApplication runs.
+QString GetOr(const QString& key, const QString& fallback);
+
 // Replaces each placeholder "{n}" of `format` with args[n] in one pass over `format`, so a
 // placeholder inside an argument (a user's name, say) stays as it is. A placeholder without an
 // argument is kept.

@@ -1,10 +1,14 @@
 #include "RegisterUiTypes.h"
+#include "services/AppLockCoordinator.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
+#include "viewmodels/security/LockScreenViewModel.h"
+#include "viewmodels/security/PasswordDialogViewModel.h"
+#include "viewmodels/security/SetPasswordDialogViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 #include "viewmodels/shell/ShellFixture.h"
@@ -32,6 +36,7 @@ class QmlViewsTest : public QObject {
     std::unique_ptr<ShellFixture> _shell;
     std::unique_ptr<MainViewModel> _vm;
     std::unique_ptr<ToastController> _toast;
+    std::unique_ptr<AppLockCoordinator> _lock;
     std::unique_ptr<FakeDialogHost> _dialogs;
     FakeClipboard _clipboard;
     std::unique_ptr<AccountPageActions> _accountActions;
@@ -79,6 +84,7 @@ private slots:
         CategoryItemViewModel* card = categories->AllCategories().front();
         card->SetIsExpanded(true);
         _toast = std::make_unique<ToastController>();
+        _lock = std::make_unique<AppLockCoordinator>(_shell->Security);
         _dialogs = std::make_unique<FakeDialogHost>();
         _accountActions =
             std::make_unique<AccountPageActions>(*_vm->AccountListVM(), *_dialogs, _clipboard,
@@ -97,6 +103,10 @@ private slots:
         context->setContextProperty(
             "confirmVm", new ConfirmDialogViewModel("Delete", "Delete it?", _engine.get()));
         context->setContextProperty("windowHost", new QObject(_engine.get()));
+        context->setContextProperty("passwordVm",
+                                    new PasswordDialogViewModel(nullptr, _engine.get()));
+        context->setContextProperty("newPasswordVm", new SetPasswordDialogViewModel(_engine.get()));
+        context->setContextProperty("lockScreenVm", new LockScreenViewModel(*_lock, _engine.get()));
         context->setContextProperty("categoryCard", card);
         context->setContextProperty("categoryRow", card->Accounts().front());
         context->setContextProperty("categoryDetailVm",
@@ -114,6 +124,7 @@ private slots:
         _engine.reset();
         _accountActions.reset();
         _dialogs.reset();
+        _lock.reset();
         _toast.reset();
         _vm.reset();
         _shell.reset();
@@ -132,6 +143,7 @@ private slots:
         QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
+        QTest::newRow("PasswordField") << item("PasswordField { text: \"x\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");
         QTest::newRow("PageLoader") << item("PageLoader { sourceComponent: Item {} }");
         QTest::newRow("Toast") << item("Toast { controller: toastController }");
@@ -171,6 +183,10 @@ private slots:
         QTest::newRow("LanguageSelectionDialog")
             << QByteArray("LanguageSelectionDialog { vm: languageVm }");
         QTest::newRow("ThemeSelectionDialog") << QByteArray("ThemeSelectionDialog { vm: themeVm }");
+        QTest::newRow("PasswordDialog") << QByteArray("PasswordDialog { vm: passwordVm }");
+        QTest::newRow("SetPasswordDialog") << QByteArray("SetPasswordDialog { vm: newPasswordVm }");
+        QTest::newRow("LockScreenView")
+            << item("LockScreenView { anchors.fill: parent; vm: lockScreenVm }");
         QTest::newRow("CategoryDetailDialog")
             << QByteArray("CategoryDetailDialog { vm: categoryDetailVm }");
         QTest::newRow("CategorySettingsDialog")

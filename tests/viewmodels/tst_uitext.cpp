@@ -27,6 +27,8 @@ private slots:
         QCOMPARE(Copied(), QStringLiteral("已复制"));
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         QCOMPARE(Copied(), QStringLiteral("Copied"));
+        QCOMPARE(UiText::GetOr(QStringLiteral("Lang.CopySuccess"), QStringLiteral("x")),
+                 QStringLiteral("Copied"));
         QCOMPARE(_app->Resources().get(QStringLiteral("Lang.CopySuccess")),
                  QStringLiteral("Copied"));
     }
@@ -34,6 +36,7 @@ private slots:
     void unknownKeyGivesTheKeyToCodeAndNothingToViews() {
         const QString key = QStringLiteral("Lang.NoSuchKey");
         QCOMPARE(UiText::Get(key), key);
+        QCOMPARE(UiText::GetOr(key, QStringLiteral("fallback")), QStringLiteral("fallback"));
         QCOMPARE(UiText::Get(QStringLiteral("lang.copysuccess")),
                  QStringLiteral("lang.copysuccess"));
         QVERIFY(_app->Resources().get(key).isEmpty());
@@ -43,6 +46,8 @@ private slots:
         _app.reset();
         QVERIFY(UiApplication::Instance() == nullptr);
         QCOMPARE(UiText::Get(QStringLiteral("Lang.Select")), QStringLiteral("Lang.Select"));
+        QCOMPARE(UiText::GetOr(QStringLiteral("Lang.Select"), QStringLiteral("Select")),
+                 QStringLiteral("Select"));
         QCOMPARE(SelectButtonTextConverter().Convert(true).toString(),
                  QStringLiteral("Lang.CancelSelect"));
         QCOMPARE(MultiSelectButtonTextConverter().Convert(false).toString(),
