@@ -32,7 +32,10 @@ QtObject {
     readonly property color semiColorWarning: dark ? "#FFAE43" : "#FC8800"
     readonly property color semiColorSuccess: dark ? "#5DC264" : "#3BB346"
     readonly property color semiColorInfo: dark ? "#54A9FF" : "#0064FA"
+    // The pale fills behind notices of each kind.
     readonly property color semiColorInfoBackground: dark ? "#3354A9FF" : "#EAF5FF"
+    readonly property color semiColorWarningBackground: dark ? "#33FFAE43" : "#FFF8EA"
+    readonly property color semiColorDangerBackground: dark ? "#33FC725A" : "#FEF2ED"
     readonly property color semiColorLink: dark ? "#54A9FF" : "#0064FA"
     readonly property color semiColorOverlay: dark ? "#CC16161A" : "#99161A1D"
 

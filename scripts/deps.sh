@@ -15,6 +15,7 @@ packages=(
   libbenchmark-dev
   qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-inter
   zbar-tools qrencode sqlite3
+  python3 python3-cryptography
 )
 
 missing=()

@@ -80,8 +80,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
     mainViewModel.OperationLogVM()->SetDialogHost(*this);
     mainViewModel.CategoryListVM()->SetDialogHost(*this);
     mainViewModel.ServiceProviderListVM()->SetDialogHost(*this);
-    mainViewModel.BackupVM()->SetParentWindow(_window);
-    mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
+    mainViewModel.BackupVM()->SetDialogHost(*this);
     StartBeforeStoreOpens("Loading the backup page",
                           [&] { mainViewModel.BackupVM()->LoadDataAsync(); });
 }

@@ -9,6 +9,9 @@ class AccountRepository {
 public:
     explicit AccountRepository(const DatabaseContext& context) : _context(context) {}
 
+    // The database it works on, for a transaction that spans it and the other repositories.
+    const DatabaseContext& Context() const { return _context; }
+
     // All accounts by SortOrder, then Name (byte order of the text).
     AccountList GetAllAsync() const;
     // As GetAllAsync, failures included, but every Secret reads as the empty text: for lists

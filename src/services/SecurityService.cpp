@@ -1,6 +1,7 @@
 #include "services/SecurityService.h"
 
 #include "data/SettingKeys.h"
+#include "services/SecretCipher.h"
 #include "services/ServiceErrors.h"
 
 #include <QRegularExpression>
@@ -10,38 +11,13 @@
 #include <memory>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-// Overwrites a buffer of secret bytes when it goes out of scope.
-class WipeOnExit {
-public:
-    explicit WipeOnExit(QByteArray& bytes) : _bytes(bytes) {}
-    ~WipeOnExit() {
-        if (!_bytes.isEmpty())
-            OPENSSL_cleanse(_bytes.data(), size_t(_bytes.size()));
-    }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-
-private:
-    QByteArray& _bytes;
-};
-
-struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
-
-CipherContext NewCipherContext() {
-    CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context)
-        throw CryptographicError("Cannot create a cipher context");
-    return context;
-}
+using SecretCipher::RandomBytes;
+using SecretCipher::WipeOnExit;
 
 // libxcrypt's scratch area: too big for the stack, and wiped since it held the password.
 class CryptScratch {
@@ -60,19 +36,8 @@ const unsigned char* Bytes(const QByteArray& bytes) {
     return reinterpret_cast<const unsigned char*>(bytes.constData());
 }
 
-unsigned char* MutableBytes(QByteArray& bytes) {
-    return reinterpret_cast<unsigned char*>(bytes.data());
-}
-
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
-}
-
-QByteArray RandomBytes(int count) {
-    QByteArray bytes(count, Qt::Uninitialized);
-    if (RAND_bytes(MutableBytes(bytes), count) != 1)
-        throw CryptographicError("The random generator failed");
-    return bytes;
 }
 
 DerivedKey DeriveFromUtf8(const QByteArray& passwordUtf8, const QByteArray& salt, int iterations) {
@@ -97,14 +62,9 @@ struct SealedSecret {
     QByteArray Tag;
 };
 
-// Standard Base64 with "=" padding; Qt alone would also take unpadded text.
 QByteArray DecodeField(const QString& field) {
-    if (field.size() % 4 == 0) {
-        auto decoded = QByteArray::fromBase64Encoding(field.toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            return std::move(decoded.decoded);
-    }
+    if (std::optional<QByteArray> decoded = SecretCipher::DecodeBase64(field))
+        return std::move(*decoded);
     throw CryptographicError("The encrypted text is not valid Base64");
 }
 
@@ -130,43 +90,14 @@ QString Seal(const QString& plainText, const DerivedKey& key, const QByteArray& 
         throw std::invalid_argument("The nonce must be 12 bytes");
     QByteArray plain = plainText.toUtf8();
     const WipeOnExit wipe(plain);
-    const CipherContext context = NewCipherContext();
-    QByteArray ciphertext(plain.size(), Qt::Uninitialized);
-    QByteArray tag(SecurityService::TagSize, Qt::Uninitialized);
-    int length = 0;
-    int finalLength = 0;
-    if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, SecurityService::NonceSize,
-                            nullptr) != 1 ||
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.Data(), Bytes(nonce)) != 1 ||
-        EVP_EncryptUpdate(context.get(), MutableBytes(ciphertext), &length, Bytes(plain),
-                          int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(context.get(), MutableBytes(ciphertext) + length, &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, SecurityService::TagSize,
-                            tag.data()) != 1)
-        throw CryptographicError("Encryption failed");
+    const SecretCipher::Sealed sealed = SecretCipher::Seal(plain, key.Data(), nonce);
     return QString::fromLatin1(salt.toBase64() + ':' + nonce.toBase64() + ':' +
-                               ciphertext.toBase64() + ':' + tag.toBase64());
+                               sealed.Ciphertext.toBase64() + ':' + sealed.Tag.toBase64());
 }
 
 QString Open(const SealedSecret& sealed, const DerivedKey& key) {
-    const CipherContext context = NewCipherContext();
-    QByteArray plain(sealed.Ciphertext.size(), Qt::Uninitialized);
+    QByteArray plain = SecretCipher::Open(sealed.Ciphertext, sealed.Tag, key.Data(), sealed.Nonce);
     const WipeOnExit wipe(plain);
-    int length = 0;
-    if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, SecurityService::NonceSize,
-                            nullptr) != 1 ||
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, key.Data(), Bytes(sealed.Nonce)) != 1 ||
-        EVP_DecryptUpdate(context.get(), MutableBytes(plain), &length, Bytes(sealed.Ciphertext),
-                          int(sealed.Ciphertext.size())) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, SecurityService::TagSize,
-                            const_cast<char*>(sealed.Tag.constData())) != 1)
-        throw CryptographicError("Decryption failed");
-    int finalLength = 0;
-    if (EVP_DecryptFinal_ex(context.get(), MutableBytes(plain) + length, &finalLength) != 1)
-        throw CryptographicError("The authentication tag does not match: wrong password or "
-                                 "altered text");
     return QString::fromUtf8(plain);
 }
 

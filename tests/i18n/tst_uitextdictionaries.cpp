@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 448;
+constexpr int kKeyCount = 449;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -45,7 +45,8 @@ const KeyGroup kKeyGroups[] = {
      "IncludeSettings InvalidBackupFileMessage LastBackupTime MergeMode MergeModeDesc "
      "NeverBackedUp Operations OverwriteMode OverwriteModeDesc OverwriteWarning "
      "OverwriteWarningTitle PageTitle PasswordEmpty PasswordHint PasswordMismatch PasswordTooShort "
-     "PasswordWatermark Reminder1 Reminder2 Reminder3 Reminder4 SaveBackupFileTitle "
+     "PasswordWatermark RefreshFailedMessage Reminder1 Reminder2 Reminder3 Reminder4 "
+     "SaveBackupFileTitle "
      "SecurityWarning1 SecurityWarning2 SecurityWarning3 SecurityWarningTitle "
      "SelectBackupFileTitle SkippedLabel Title UpdatedLabel"},
     {"Lang.Category.",
@@ -126,7 +127,7 @@ const KeyGroup kKeyGroups[] = {
 const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
-                                                   {"Backup", 69},
+                                                   {"Backup", 70},
                                                    {"Category", 44},
                                                    {"Dashboard", 18},
                                                    {"Dialog", 4},

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tolvane
 
-// The backup page: what a backup would hold and when the last one was made.
+// The backup page: what a backup would hold and when the last one was made, the export and import
+// buttons, and the reminders.
 PageFrame {
     id: page
 
@@ -11,55 +12,155 @@ PageFrame {
 
     titleKey: "Lang.Backup.PageTitle"
 
-    ColumnLayout {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        spacing: 24
-
-        Card {
+    // A heading inside a card.
+    component CardHeading: Label {
+        property string key
+        text: (Lang.revision >= 0 ? Lang.get(key) : "")
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+        color: Theme.semiColorText0
+    }
+    // A label and its value in the statistics grid.
+    component StatisticLabel: Label {
+        property string key
+        text: (Lang.revision >= 0 ? Lang.get(key) : "")
+        opacity: 0.7
+        Layout.rightMargin: 16
+        color: Theme.semiColorText0
+    }
+    component StatisticValue: Label {
+        font.weight: Font.DemiBold
+        textFormat: Text.PlainText
+        color: Theme.semiColorText0
+    }
+    // A button over its hint.
+    component Operation: ColumnLayout {
+        id: operation
+        property string key
+        property string hintKey
+        property string look
+        signal clicked()
+        spacing: 8
+        AppButton {
+            objectName: operation.key
+            Layout.minimumWidth: 200
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 10
+            bottomPadding: 10
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            look: operation.look
+            enabled: !page.vm.IsBusy
+            text: (Lang.revision >= 0 ? Lang.get(operation.key) : "")
+            onClicked: operation.clicked()
+        }
+        Label {
             Layout.fillWidth: true
-            spacing: 16
+            Layout.maximumWidth: 500
+            text: (Lang.revision >= 0 ? Lang.get(operation.hintKey) : "")
+            font.pixelSize: 12
+            opacity: 0.6
+            wrapMode: Text.Wrap
+            color: Theme.semiColorText0
+        }
+    }
 
-            Label {
-                text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.DataStatistics") : "")
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
-                color: Theme.semiColorText0
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        ColumnLayout {
+            width: scroller.availableWidth - 12
+            spacing: 24
+
+            Card {
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 16
+
+                CardHeading { key: "Lang.Backup.DataStatistics" }
+                GridLayout {
+                    columns: 2
+                    rowSpacing: 8
+                    columnSpacing: 0
+
+                    StatisticLabel { key: "Lang.Backup.AccountCount" }
+                    StatisticValue { objectName: "AccountCount"; text: page.vm.AccountCount }
+                    StatisticLabel { key: "Lang.Backup.CategoryCount" }
+                    StatisticValue { objectName: "CategoryCount"; text: page.vm.CategoryCount }
+                    StatisticLabel { key: "Lang.Backup.LastBackupTime" }
+                    StatisticValue { objectName: "LastBackupTime"; text: page.vm.LastBackupTime }
+                }
             }
-            GridLayout {
-                columns: 2
-                rowSpacing: 8
-                columnSpacing: 16
 
-                Label {
-                    text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.AccountCount") : "")
-                    opacity: 0.7
-                    color: Theme.semiColorText0
+            Card {
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 16
+
+                RowLayout {
+                    spacing: 12
+                    CardHeading { key: "Lang.Backup.Operations" }
+                    BusyIndicator {
+                        objectName: "Busy"
+                        running: page.vm.IsBusy
+                        visible: running
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                    }
                 }
-                Label {
-                    text: page.vm.AccountCount
-                    font.weight: Font.DemiBold
-                    color: Theme.semiColorText0
+                Operation {
+                    Layout.fillWidth: true
+                    key: "Lang.Backup.Export"
+                    hintKey: "Lang.Backup.ExportHint"
+                    look: "solid"
+                    onClicked: page.vm.ExportBackupAsync()
                 }
-                Label {
-                    text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.CategoryCount") : "")
-                    opacity: 0.7
-                    color: Theme.semiColorText0
+                Operation {
+                    Layout.fillWidth: true
+                    key: "Lang.Backup.Import"
+                    hintKey: "Lang.Backup.ImportHint"
+                    onClicked: page.vm.ImportBackupAsync()
                 }
-                Label {
-                    text: page.vm.CategoryCount
-                    font.weight: Font.DemiBold
-                    color: Theme.semiColorText0
+            }
+
+            Card {
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 6
+                color: Theme.semiColorInfoBackground
+                border.color: Theme.semiColorInfo
+
+                RowLayout {
+                    spacing: 8
+                    PathIcon {
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        Layout.alignment: Qt.AlignVCenter
+                        color: Theme.semiColorInfo
+                        path: "M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm1 15h-2v-2h2v2zm0-4h-2V7h2v6z"
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignVCenter
+                        text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.ImportantReminder") : "")
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: Theme.semiColorInfo
+                    }
                 }
-                Label {
-                    text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.LastBackupTime") : "")
-                    opacity: 0.7
-                    color: Theme.semiColorText0
-                }
-                Label {
-                    text: page.vm.LastBackupTime
-                    font.weight: Font.DemiBold
-                    color: Theme.semiColorText0
+                Repeater {
+                    model: ["Lang.Backup.Reminder1", "Lang.Backup.Reminder2",
+                        "Lang.Backup.Reminder3", "Lang.Backup.Reminder4"]
+                    Label {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        text: (Lang.revision >= 0 ? Lang.get(modelData) : "")
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        color: Theme.semiColorText0
+                    }
                 }
             }
         }

@@ -2,7 +2,47 @@
 
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
-#include "viewmodels/UiText.h"
+#include "data/OperationLogRepository.h"
+#include "data/SettingsRepository.h"
+#include "services/BackupJsonContext.h"
+#include "services/BackupService.h"
+#include "utils/SafeFile.h"
+#include "viewmodels/ContinueOn.h"
+#include "viewmodels/IDialogHost.h"
+#include "viewmodels/Unobserved.h"
+#include "viewmodels/backup/BackupMessageViewModel.h"
+#include "viewmodels/backup/BackupText.h"
+#include "viewmodels/backup/ExportBackupDialogViewModel.h"
+#include "viewmodels/backup/ImportBackupDialogViewModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcBackup, "tolvane.backup")
+
+QString L(const char* name, const char* fallback) {
+    return BackupText::Get(QStringLiteral("Lang.Backup.") + QLatin1String(name),
+                           QString::fromUtf8(fallback));
+}
+
+FileTypeFilter BackupFileType() {
+    return {BackupViewModel::FileTypeName,
+            {QStringLiteral("*") + BackupService::BackupFileExtension}};
+}
+
+// A dialog's result of type T, or nothing (Cancel, the window closed, another value).
+template <typename T> std::optional<T> ResultOf(const QVariant& result) {
+    if (result.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return result.value<T>();
+}
+
+} // namespace
 
 BackupViewModel::BackupViewModel(BackupService& backupService,
                                  OperationLogRepository& operationLogRepository,
@@ -12,18 +52,265 @@ BackupViewModel::BackupViewModel(BackupService& backupService,
     : ViewModelBase(parent), _backupService(backupService),
       _operationLogRepository(operationLogRepository), _accountRepository(accountRepository),
       _categoryRepository(categoryRepository), _settingsRepository(settingsRepository),
-      _title(UiText::Get(QStringLiteral("Lang.Backup.PageTitle"))),
-      _lastBackupTime(UiText::Get(QStringLiteral("Lang.Backup.NeverBackedUp"))) {}
+      _lastBackupTime(L("NeverBackedUp", "Never backed up")),
+      _title(L("PageTitle", "Backup & Restore")) {}
+
+BackupViewModel::~BackupViewModel() {
+    // The work uses the backup service, which must outlive it.
+    _background.waitForFinished();
+}
 
 void BackupViewModel::LoadDataAsync() {
-    const int accountCount = static_cast<int>(_accountRepository.GetAllAsync().size());
-    const int categoryCount = static_cast<int>(_categoryRepository.GetAllAsync().size());
+    const int accountCount = _accountRepository.GetCountAsync();
+    const int categoryCount = _categoryRepository.GetCountAsync();
     SetField(_accountCount, accountCount, QStringLiteral("AccountCount"));
     SetField(_categoryCount, categoryCount, QStringLiteral("CategoryCount"));
+    if (!_hasActualBackupTime)
+        SetField(_lastBackupTime, L("NeverBackedUp", "Never backed up"),
+                 QStringLiteral("LastBackupTime"));
 }
 
 void BackupViewModel::OnLanguageChanged() {
-    SetField(_title, UiText::Get(QStringLiteral("Lang.Backup.PageTitle")), QStringLiteral("Title"));
-    SetField(_lastBackupTime, UiText::Get(QStringLiteral("Lang.Backup.NeverBackedUp")),
+    SetField(_title, L("PageTitle", "Backup & Restore"), QStringLiteral("Title"));
+    if (!_hasActualBackupTime)
+        SetField(_lastBackupTime, L("NeverBackedUp", "Never backed up"),
+                 QStringLiteral("LastBackupTime"));
+}
+
+template <typename T, typename Work, typename Done>
+void BackupViewModel::RunInBackground(Work work, Done done) {
+    SetIsBusy(true);
+    QFuture<Outcome<T>> running = QtConcurrent::run([work = std::move(work)]() -> Outcome<T> {
+        try {
+            return {work(), nullptr};
+        } catch (...) {
+            return {std::nullopt, std::current_exception()};
+        }
+    });
+    _background = QFuture<void>(running);
+    // The steps after the work catch what they throw and show it; the outcome carries the work's.
+    ContinueOn(this, running, [this, done = std::move(done)](const QFuture<Outcome<T>>& finished) {
+        SetIsBusy(false);
+        done(finished.result());
+    });
+}
+
+template <typename Step> void BackupViewModel::RunStep(Flow flow, Step step) {
+    try {
+        step();
+    } catch (...) {
+        const QString text = FailureText(std::current_exception());
+        const bool exporting = flow == Flow::Export;
+        qCWarning(lcBackup).noquote()
+            << (exporting ? "Exporting" : "Importing") << "a backup failed:" << text;
+        ShowMessageAsync(exporting ? L("ExportFailedTitle", "Export Failed")
+                                   : L("ImportFailedTitle", "Import Failed"),
+                         (exporting ? L("ExportFailedMessage", "Error exporting backup:")
+                                    : L("ImportFailedMessage", "Error importing backup:")) +
+                             QLatin1Char('\n') + text);
+    }
+}
+
+void BackupViewModel::ExportBackupAsync() {
+    if (_dialogHost == nullptr || _isBusy)
+        return;
+    _dialogHost->ShowDialog(QStringLiteral("backup/ExportBackupDialog"),
+                            new ExportBackupDialogViewModel(),
+                            [alive = QPointer(this)](const QVariant& result) {
+                                const auto options = ResultOf<ExportBackupResult>(result);
+                                if (alive && options)
+                                    alive->Export(*options);
+                            });
+}
+
+void BackupViewModel::Export(const ExportBackupResult& options) {
+    RunStep(Flow::Export, [&] {
+        BackupData data =
+            _backupService.CollectBackupData(options.IncludeSettings, options.IncludeLogs);
+        RunInBackground<BackupFile>(
+            [service = &_backupService, data = std::move(data), password = options.Password] {
+                return service->SealBackupData(data, password);
+            },
+            [this](Outcome<BackupFile> sealed) {
+                RunStep(Flow::Export, [&] {
+                    if (sealed.Error)
+                        std::rethrow_exception(sealed.Error);
+                    SaveBackup(*sealed.Value);
+                });
+            });
+    });
+}
+
+void BackupViewModel::SaveBackup(const BackupFile& backupFile) {
+    // The backup is made before the user picks where it goes; cancelling the picker drops it.
+    _dialogHost->PickSaveFile(
+        L("SaveBackupFileTitle", "Save Backup File"), BackupService::GenerateBackupFileName(),
+        BackupFileType(), [alive = QPointer(this), backupFile](const QString& path) {
+            if (alive && !path.isEmpty())
+                alive->RunStep(Flow::Export, [&] { alive->WriteBackup(backupFile, path); });
+        });
+}
+
+void BackupViewModel::WriteBackup(const BackupFile& backupFile, const QString& path) {
+    // In one step and for the owner alone; a planted symbolic link is refused.
+    SafeFile::WriteReplacing(path, BackupJsonContext::Serialize(backupFile).toUtf8(), true);
+    // Only a backup that is safely on disk counts as made.
+    const DateTime now = DateTime::Now();
+    _hasActualBackupTime = true;
+    SetField(_lastBackupTime, now.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              QStringLiteral("LastBackupTime"));
+    _settingsRepository.SetValueAsync(QStringLiteral("LastBackupTime"), now.ToRoundTripString());
+    OperationLog log;
+    log.Operation = QStringLiteral("op.export_backup");
+    log.Target = QFileInfo(path).fileName();
+    const int accounts = backupFile.Metadata ? backupFile.Metadata->AccountCount : 0;
+    const int categories = backupFile.Metadata ? backupFile.Metadata->CategoryCount : 0;
+    log.Details = QStringLiteral("Accounts=%1; Categories=%2").arg(accounts).arg(categories);
+    _operationLogRepository.AddAsync(log);
+    ShowMessageAsync(L("ExportSuccessTitle", "Export Successful"),
+                     L("ExportSuccessMessage", "Backup file saved to:") + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(path));
+}
+
+void BackupViewModel::ImportBackupAsync() {
+    if (_dialogHost == nullptr || _isBusy)
+        return;
+    _dialogHost->PickOpenFiles(L("SelectBackupFileTitle", "Select Backup File"), {BackupFileType()},
+                               false, [alive = QPointer(this)](const QStringList& paths) {
+                                   if (alive && !paths.isEmpty())
+                                       alive->ReadBackup(paths.first());
+                               });
+}
+
+void BackupViewModel::ReadBackup(const QString& path) {
+    RunInBackground<std::optional<BackupFile>>(
+        [path] {
+            return BackupJsonContext::DeserializeBackupFile(BackupJsonContext::ReadFileText(path));
+        },
+        [this, path](Outcome<std::optional<BackupFile>> read) {
+            RunStep(Flow::Import, [&] {
+                if (read.Error)
+                    std::rethrow_exception(read.Error);
+                AskImportOptions(*read.Value, path);
+            });
+        });
+}
+
+void BackupViewModel::AskImportOptions(const std::optional<BackupFile>& backupFile,
+                                       const QString& path) {
+    if (!BackupService::ValidateBackupFile(backupFile)) {
+        qCWarning(lcBackup) << "The chosen file is no backup";
+        ShowMessageAsync(L("ImportFailedTitle", "Import Failed"),
+                         L("InvalidBackupFileMessage", "Invalid backup file format"));
+        return;
+    }
+    _dialogHost->ShowDialog(
+        QStringLiteral("backup/ImportBackupDialog"), new ImportBackupDialogViewModel(*backupFile),
+        [alive = QPointer(this), backupFile = *backupFile, path](const QVariant& result) {
+            const auto options = ResultOf<ImportBackupResult>(result);
+            if (alive && options)
+                alive->Restore(backupFile, path, *options);
+        });
+}
+
+void BackupViewModel::Restore(const BackupFile& backupFile, const QString& path,
+                              const ImportBackupResult& options) {
+    RunInBackground<OpenedBackup>(
+        [service = &_backupService, backupFile, password = options.Password] {
+            return service->OpenBackup(backupFile, password);
+        },
+        [this, path, options](Outcome<OpenedBackup> opened) {
+            ImportResult result;
+            try {
+                if (opened.Error)
+                    std::rethrow_exception(opened.Error);
+                result = _backupService.RestoreBackup(*opened.Value, options.Mode,
+                                                      options.ConflictStrategy);
+            } catch (...) {
+                result = BackupService::FailedImport(std::current_exception());
+            }
+            FinishImport(result, path);
+        });
+}
+
+void BackupViewModel::FinishImport(const ImportResult& result, const QString& path) {
+    if (!result.Success) {
+        qCWarning(lcBackup).noquote() << "Restoring a backup failed:" << result.ErrorMessage;
+        ShowMessageAsync(L("ImportFailedTitle", "Import Failed"), result.ErrorMessage);
+        return;
+    }
+    const QString summary = ImportSummary(result);
+    // The data is restored and committed by now: what fails from here on is told beside the
+    // summary, not as a failed import.
+    QFuture<void> otherPages;
+    try {
+        OperationLog log;
+        log.Operation = QStringLiteral("op.import_backup");
+        log.Target = QFileInfo(path).fileName();
+        log.Details = QStringLiteral("Imported=%1; Categories=%2; Skipped=%3; Updated=%4")
+                          .arg(result.AccountsImported)
+                          .arg(result.CategoriesImported)
+                          .arg(result.AccountsSkipped)
+                          .arg(result.AccountsUpdated);
+        _operationLogRepository.AddAsync(log);
+        LoadDataAsync();
+        if (!_reloadOtherPages) {
+            ShowImportSummary(summary, nullptr);
+            return;
+        }
+        otherPages = _reloadOtherPages();
+    } catch (...) {
+        ShowImportSummary(summary, std::current_exception());
+        return;
+    }
+    // The summary comes once the pages show what was restored; the page stays busy until then.
+    SetIsBusy(true);
+    ContinueOn(this, otherPages, [this, summary](QFuture<void> loaded) {
+        SetIsBusy(false);
+        try {
+            loaded.waitForFinished();
+        } catch (...) {
+            ShowImportSummary(summary, std::current_exception());
+            return;
+        }
+        ShowImportSummary(summary, nullptr);
+    });
+}
+
+void BackupViewModel::ShowImportSummary(QString summary, const std::exception_ptr& refreshError) {
+    if (refreshError) {
+        const QString text = FailureText(refreshError);
+        qCWarning(lcBackup).noquote() << "Refreshing after a restore failed:" << text;
+        summary +=
+            QStringLiteral("\n\n") +
+            L("RefreshFailedMessage", "The backup was restored, but refreshing the pages failed:") +
+            QLatin1Char('\n') + text;
+    }
+    ShowMessageAsync(L("ImportSuccessTitle", "Import Successful"), summary);
+}
+
+QString BackupViewModel::ImportSummary(const ImportResult& result) {
+    const QString imported = L("ImportedLabel", "imported");
+    const QString skipped = L("SkippedLabel", "skipped");
+    QString summary = L("ImportCompletedMessage", "Import completed!") + QStringLiteral("\n\n") +
+                      L("AccountsLabel", "Accounts:") + u' ' + imported + u' ' +
+                      QString::number(result.AccountsImported) + QStringLiteral(", ") +
+                      L("UpdatedLabel", "updated") + u' ' +
+                      QString::number(result.AccountsUpdated) + QStringLiteral(", ") + skipped +
+                      u' ' + QString::number(result.AccountsSkipped) + u'\n' +
+                      L("CategoriesLabel", "Categories:") + u' ' + imported + u' ' +
+                      QString::number(result.CategoriesImported) + QStringLiteral(", ") + skipped +
+                      u' ' + QString::number(result.CategoriesSkipped);
+    if (result.AccountsDeleted > 0)
+        summary += u'\n' + L("DeletedLabel", "deleted") + QStringLiteral(": ") +
+                   QString::number(result.AccountsDeleted);
+    return summary;
+}
+
+void BackupViewModel::ShowMessageAsync(const QString& title, const QString& message) {
+    if (_dialogHost == nullptr)
+        return;
+    _dialogHost->ShowDialog(QStringLiteral("backup/BackupMessageWindow"),
+                            new BackupMessageViewModel(title, message, L("ConfirmButton", "OK")),
+                            [](const QVariant&) {});
 }

@@ -1,63 +1,122 @@
 #pragma once
 
+#include "models/BackupRecords.h"
 #include "viewmodels/ViewModelBase.h"
 
-#include <QPointer>
+#include <QFuture>
 #include <QString>
-#include <QWindow>
+
+#include <exception>
+#include <functional>
+#include <optional>
 
 class AccountRepository;
 class BackupService;
 class CategoryRepository;
-class MainViewModel;
+class IDialogHost;
 class OperationLogRepository;
 class SettingsRepository;
+struct ExportBackupResult;
+struct ImportBackupResult;
+struct ImportResult;
 
-// The backup page: the counts of what a backup would hold and the time of the last backup.
+// The backup page: the counts of what a backup would hold, the time of the last backup made in
+// this run, and the two flows, export and import. Each flow goes from dialog to picker to file to
+// message window through the dialog host; the key derivations and cipher work run on the thread
+// pool while the page is busy, everything else on the UI thread. Every outcome is shown in the
+// page's message window; nothing is thrown to the caller.
 class BackupViewModel : public ViewModelBase {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title NOTIFY TitleChanged)
     Q_PROPERTY(int AccountCount READ AccountCount NOTIFY AccountCountChanged)
     Q_PROPERTY(int CategoryCount READ CategoryCount NOTIFY CategoryCountChanged)
     Q_PROPERTY(QString LastBackupTime READ LastBackupTime NOTIFY LastBackupTimeChanged)
+    Q_PROPERTY(bool IsBusy READ IsBusy NOTIFY IsBusyChanged)
 
 public:
+    // The file type both pickers offer.
+    static inline const QString FileTypeName = QStringLiteral("Tolvane 备份文件");
+
     // The title and the never-backed-up text start in the current language.
     BackupViewModel(BackupService& backupService, OperationLogRepository& operationLogRepository,
                     AccountRepository& accountRepository, CategoryRepository& categoryRepository,
                     SettingsRepository& settingsRepository, QObject* parent = nullptr);
+    // Waits for work still running on the thread pool.
+    ~BackupViewModel() override;
 
-    // The window that owns the page's dialogs.
-    void SetParentWindow(QWindow* window) { _parentWindow = window; }
-    // Reloads the other pages after an import.
-    void SetMainViewModel(MainViewModel& mainViewModel) { _mainViewModel = &mainViewModel; }
+    // Where the dialogs, pickers and message windows open; without one the flows do nothing.
+    void SetDialogHost(IDialogHost& host) { _dialogHost = &host; }
+    // Reloads the other pages after an import, finishing when they are loaded and carrying what
+    // a load threw; without it only this page reloads.
+    void SetReloadOtherPages(std::function<QFuture<void>()> reload) {
+        _reloadOtherPages = std::move(reload);
+    }
 
     // Reads the account and category counts; a failing repository throws.
     void LoadDataAsync();
     // Redoes the title and the never-backed-up text in the current language.
     void OnLanguageChanged();
 
+    // The export flow: options, encryption, save picker, file, message. Does nothing while busy.
+    Q_INVOKABLE void ExportBackupAsync();
+    // The import flow: open picker, file, options, restore, reloads, message. Does nothing while
+    // busy.
+    Q_INVOKABLE void ImportBackupAsync();
+
     const QString& Title() const { return _title; }
     int AccountCount() const { return _accountCount; }
     int CategoryCount() const { return _categoryCount; }
     const QString& LastBackupTime() const { return _lastBackupTime; }
+    bool IsBusy() const { return _isBusy; }
 
 signals:
     void TitleChanged();
     void AccountCountChanged();
     void CategoryCountChanged();
     void LastBackupTimeChanged();
+    void IsBusyChanged();
 
 private:
+    enum class Flow { Export, Import };
+
+    template <typename T> struct Outcome {
+        std::optional<T> Value;
+        std::exception_ptr Error;
+    };
+
+    // Runs `work` on the thread pool with the page busy, then `done` with its outcome here.
+    template <typename T, typename Work, typename Done> void RunInBackground(Work work, Done done);
+    // Runs a step of `flow`; a failure ends the flow with the flow's failure message.
+    template <typename Step> void RunStep(Flow flow, Step step);
+
+    void Export(const ExportBackupResult& options);
+    void SaveBackup(const BackupFile& backupFile);
+    void WriteBackup(const BackupFile& backupFile, const QString& path);
+    void ReadBackup(const QString& path);
+    void AskImportOptions(const std::optional<BackupFile>& backupFile, const QString& path);
+    void Restore(const BackupFile& backupFile, const QString& path,
+                 const ImportBackupResult& options);
+    void FinishImport(const ImportResult& result, const QString& path);
+    void ShowImportSummary(QString summary, const std::exception_ptr& refreshError);
+
+    // A modal message over the main window; nothing without a dialog host.
+    void ShowMessageAsync(const QString& title, const QString& message);
+    void SetIsBusy(bool value) { SetField(_isBusy, value, QStringLiteral("IsBusy")); }
+    static QString ImportSummary(const ImportResult& result);
+
     BackupService& _backupService;
     OperationLogRepository& _operationLogRepository;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;
     SettingsRepository& _settingsRepository;
-    QPointer<QWindow> _parentWindow;
-    MainViewModel* _mainViewModel = nullptr;
-    QString _title;
+    IDialogHost* _dialogHost = nullptr;
+    std::function<QFuture<void>()> _reloadOtherPages;
     int _accountCount = 0;
     int _categoryCount = 0;
     QString _lastBackupTime;
+    // Set once an export has written its file in this run; from then on the time stays.
+    bool _hasActualBackupTime = false;
+    QString _title;
+    bool _isBusy = false;
+    QFuture<void> _background;
 };

@@ -2,11 +2,14 @@
 
 #include "data/SettingsRepository.h"
 #include "services/BackupService.h"
+#include "viewmodels/ContinueOn.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/ThemeGlyphs.h"
 #include "viewmodels/shell/UiApplication.h"
+
+#include <utility>
 
 namespace {
 
@@ -90,6 +93,15 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                         operationLogRepository, securityService);
     _backupVM = new BackupViewModel(*_backupService, operationLogRepository, accountRepository,
                                     categoryRepository, settingsRepository, this);
+    // After a restore, in this order, each finished before the next.
+    _backupVM->SetReloadOtherPages([this] {
+        _dashboardVM->LoadAsync();
+        return ContinueOn(this, _accountListVM->LoadAsync(), [this](QFuture<void> loaded) {
+            loaded.waitForFinished();
+            _categoryListVM->LoadAsync();
+            _operationLogVM->LoadAsync();
+        });
+    });
     _timeSettingsVM =
         new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, messageService, this);
     _aboutVM = new AboutViewModel(this);
@@ -132,7 +144,7 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
              },
              nullptr});
     AddPage({QStringLiteral("Lang.Nav.Backup"), QStringLiteral("数据备份"),
-             QString::fromUtf16(BackupGlyph), _backupVM, nullptr,
+             QString::fromUtf16(BackupGlyph), _backupVM, [this] { _backupVM->LoadDataAsync(); },
              [this] { _backupVM->OnLanguageChanged(); }, nullptr});
     AddPage({QStringLiteral("Lang.Nav.TimeSettings"), QStringLiteral("时间设置"),
              QString::fromUtf16(TimeSettingsGlyph), _timeSettingsVM,
@@ -147,7 +159,10 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
     StartBeforeStoreOpens("Loading the dashboard", [this] { _dashboardVM->LoadAsync(); });
 }
 
-MainViewModel::~MainViewModel() = default;
+MainViewModel::~MainViewModel() {
+    // Before the backup service goes: the page waits for the work it still runs with it.
+    delete std::exchange(_backupVM, nullptr);
+}
 
 NavigationItem* MainViewModel::AddPage(PageDefinition page) {
     auto* item = new NavigationItem(page.BuiltInLabel, page.Icon, page.ViewModel, this);

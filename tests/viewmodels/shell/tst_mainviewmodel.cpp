@@ -133,7 +133,7 @@ private slots:
         const char* names[] = {"dashboard", "accounts", "categories", "providers",
                                "log",       "backup",   "time",       "about"};
         for (int i = 0; i < 8; ++i)
-            QTest::newRow(names[i]) << i << (i != 5 && i != 7);
+            QTest::newRow(names[i]) << i << (i != 7);
     }
     void selectingAnItemStartsExactlyItsPagesLoad() {
         QFETCH(int, index);
