@@ -14,6 +14,7 @@ packages=(
   libsqlite3-dev libssl-dev libcrypt-dev libzxing-dev
   libbenchmark-dev
   qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-inter
+  libx11-dev libxext-dev
   zbar-tools qrencode sqlite3
 )
 
