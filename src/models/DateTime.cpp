@@ -1,6 +1,7 @@
 #include "models/DateTime.h"
 
-#include <QRegularExpression>
+#include "models/TextCursor.h"
+
 #include <QTimeZone>
 #include <algorithm>
 #include <chrono>
@@ -150,43 +151,71 @@ QString DateTime::ToRoundTripString() const {
 }
 
 std::optional<DateTime> DateTime::TryParse(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,7})\d*)?)?)?)"
-        R"(\s*(Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    TextCursor at(text);
+    at.SkipBlanks();
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!at.Digits(4, year) || !at.Skip(u'-') || !at.Digits(2, month) || !at.Skip(u'-') ||
+        !at.Digits(2, day))
         return std::nullopt;
-    const int year = m.captured(1).toInt();
-    const int month = m.captured(2).toInt();
-    const int day = m.captured(3).toInt();
-    const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    int64_t fraction = 0;
+    // A time follows only "T" or one blank directly before its digits; a blank before anything
+    // else belongs to the white space before the zone.
+    if ((at.Is(u'T') || at.Is(u' ')) && at.IsDigit(1)) {
+        at.Advance();
+        if (!at.Digits(2, hour) || !at.Skip(u':') || !at.Digits(2, minute))
+            return std::nullopt;
+        if (at.Skip(u':')) {
+            if (!at.Digits(2, second))
+                return std::nullopt;
+            if (at.Is(u'.') || at.Is(u',')) {
+                at.Advance();
+                // Up to seven digits count; any further ones are dropped, not rounded.
+                int digits = 0;
+                for (; at.IsDigit(); at.Advance(), ++digits) {
+                    if (digits < 7)
+                        fraction = fraction * 10 + at.Digit();
+                }
+                if (digits == 0)
+                    return std::nullopt;
+                for (; digits < 7; ++digits)
+                    fraction *= 10;
+            }
+        }
+    }
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    int64_t fraction = 0;
-    if (!m.captured(7).isEmpty())
-        fraction = m.captured(7).leftJustified(7, QLatin1Char('0')).toLongLong();
-
     const int64_t ticks =
         (DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) *
             TicksPerSecond +
         fraction;
-    const QString zone = m.captured(8);
-    if (zone.isEmpty())
-        return DateTime(ticks, Kind::Unspecified);
 
-    int64_t offsetMinutes = 0;
-    if (zone != QLatin1String("Z")) {
-        const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
-        const int hh = digits.left(2).toInt();
-        const int mm = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+    at.SkipBlanks();
+    std::optional<int64_t> offsetMinutes;
+    if (at.Skip(u'Z')) {
+        offsetMinutes = 0;
+    } else if (at.Is(u'+') || at.Is(u'-')) {
+        const int sign = at.Is(u'-') ? -1 : 1;
+        at.Advance();
+        int hh = 0, mm = 0;
+        if (!at.Digits(2, hh))
+            return std::nullopt;
+        // Minutes are optional, with or without a colon before them.
+        if (at.Is(u':') ? at.IsDigit(1) && at.IsDigit(2) : at.IsDigit() && at.IsDigit(1)) {
+            at.Skip(u':');
+            at.Digits(2, mm);
+        }
         if (hh > 14 || mm > 59)
             return std::nullopt;
-        offsetMinutes = (hh * 60 + mm) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+        offsetMinutes = sign * (hh * 60 + mm);
     }
-    const int64_t utcTicks = ticks - offsetMinutes * 60 * TicksPerSecond;
+    at.SkipBlanks();
+    if (!at.AtEnd())
+        return std::nullopt;
+
+    if (!offsetMinutes)
+        return DateTime(ticks, Kind::Unspecified);
+    const int64_t utcTicks = ticks - *offsetMinutes * 60 * TicksPerSecond;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
     return DateTime(utcTicks, Kind::Utc).ToLocalTime();
