@@ -37,12 +37,15 @@ struct AccountDatabase {
         const QList<QString> secrets = QtConcurrent::blockingMapped(indexes, [&](int i) {
             return sealer.Encrypt(QStringLiteral("JBSWY3DPEHPK3PX%1").arg(i), QStringLiteral(""));
         });
-        for (int i = 0; i < count; ++i) {
-            Account account;
-            account.SetName(QStringLiteral("account %1").arg(i));
-            account.SetSecret(secrets[i]);
-            accounts->AddAsync(account);
-        }
+        // One transaction: a commit per row would wait for the disk a thousand times.
+        context->RunInTransaction([&] {
+            for (int i = 0; i < count; ++i) {
+                Account account;
+                account.SetName(QStringLiteral("account %1").arg(i));
+                account.SetSecret(secrets[i]);
+                accounts->AddAsync(account);
+            }
+        });
     }
 
     QTemporaryDir dir;
