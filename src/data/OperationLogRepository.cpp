@@ -94,9 +94,14 @@ QUuid OperationLogRepository::TryParseGuidOrEmpty(const QString& text) {
 }
 
 DateTime OperationLogRepository::ParseTimestampOrMin(const QString& text) {
+    LocalOffsets offsets;
+    return ParseTimestampOrMin(text, offsets);
+}
+
+DateTime OperationLogRepository::ParseTimestampOrMin(const QString& text, LocalOffsets& offsets) {
     if (text.trimmed().isEmpty())
         return DateTime::MinValue();
-    if (const std::optional<DateTime> parsed = DateTime::TryParse(text))
+    if (const std::optional<DateTime> parsed = DateTime::TryParse(text, offsets))
         return *parsed;
     // Older layouts stored Unix times as numbers.
     const std::optional<int64_t> number = ParseInt64(text);
@@ -118,10 +123,11 @@ OperationLogList OperationLogRepository::ReadList(int limit) const {
     connection.Open();
     const QStringList columns = GetOperationLogsColumnsAsync(connection);
     SqliteStatement reader = connection.Prepare(BuildSelectStatement(columns, limit));
+    LocalOffsets offsets;
     while (reader.Step()) {
         OperationLog log;
         log.Id = TryParseGuidOrEmpty(EmptyWhenNull(reader.Text(0)));
-        log.Timestamp = ParseTimestampOrMin(EmptyWhenNull(reader.Text(1)));
+        log.Timestamp = ParseTimestampOrMin(EmptyWhenNull(reader.Text(1)), offsets);
         log.Operation = EmptyWhenNull(reader.Text(2));
         log.Target = EmptyWhenNull(reader.Text(3));
         log.Details = EmptyWhenNull(reader.Text(4));

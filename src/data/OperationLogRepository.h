@@ -36,6 +36,8 @@ public:
     // An ISO 8601 time, else a Unix time in milliseconds or seconds (or small tick counts),
     // else the minimum date-time.
     static DateTime ParseTimestampOrMin(const QString& text);
+    // The same, with local-time offsets that the entries of one read share.
+    static DateTime ParseTimestampOrMin(const QString& text, LocalOffsets& offsets);
 
 private:
     OperationLogList ReadList(int limit) const;

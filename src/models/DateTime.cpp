@@ -5,14 +5,24 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
-int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
+const QTimeZone& LocalZone() {
     // Looking the zone up is costly (it reads the zone files); the program's zone is fixed.
     static const QTimeZone local = QTimeZone::systemTimeZone();
-    const int64_t ms = (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
-    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    return local;
+}
+
+// The zone is asked in whole milliseconds since 1970.
+int64_t UnixMilliseconds(int64_t utcTicks) {
+    return (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
+}
+
+int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
+    return LocalZone().offsetFromUtc(
+        QDateTime::fromMSecsSinceEpoch(UnixMilliseconds(utcTicks), Qt::UTC));
 }
 
 // Offset of the local zone for a local clock time (the offset in force at that moment).
@@ -109,6 +119,53 @@ DateTime DateTime::FromQDateTime(const QDateTime& value) {
     return value.timeSpec() == Qt::UTC ? utc : utc.ToLocalTime();
 }
 
+int64_t LocalOffsets::SecondsAtUtc(int64_t utcTicks) {
+    const int64_t ms = UnixMilliseconds(utcTicks);
+    if (_last < _spans.size() && _spans[_last].Contains(ms))
+        return _spans[_last].OffsetSeconds;
+    for (size_t i = 0; i < _spans.size(); ++i) {
+        if (_spans[i].Contains(ms)) {
+            _last = i;
+            return _spans[i].OffsetSeconds;
+        }
+    }
+    // Finding a stretch costs more than one look-up: a read of times from many stretches asks
+    // the zone directly beyond the first few.
+    const std::optional<Span> span = _spans.size() < MaxSpans ? SpanAround(ms) : std::nullopt;
+    if (!span)
+        return LocalOffsetSecondsAtUtc(utcTicks);
+    _spans.push_back(*span);
+    _last = _spans.size() - 1;
+    return span->OffsetSeconds;
+}
+
+std::optional<LocalOffsets::Span> LocalOffsets::SpanAround(int64_t ms) {
+    constexpr int64_t Before = std::numeric_limits<int64_t>::min();
+    constexpr int64_t After = std::numeric_limits<int64_t>::max();
+    const QTimeZone& zone = LocalZone();
+    const auto offsetAt = [&](int64_t at) {
+        return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(at, Qt::UTC));
+    };
+    const int offset = offsetAt(ms);
+    if (!zone.hasTransitions())
+        return Span{Before, After, offset};
+    // The offset holds from the transition at or before this moment up to the next one.
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    const QTimeZone::OffsetData previous = zone.previousTransition(at.addMSecs(1));
+    QTimeZone::OffsetData next = zone.nextTransition(at);
+    // Exactly at the last transition its zone file lists, Qt finds no next one although the
+    // zone's rule goes on; a moment later it does.
+    if (!next.atUtc.isValid())
+        next = zone.nextTransition(at.addMSecs(1));
+    const Span span{previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : Before,
+                    next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : After, offset};
+    // Both ends are checked against the offsets themselves; any doubt leaves the moment alone.
+    if ((span.FromMs != Before && offsetAt(span.FromMs) != offset) ||
+        (span.ToMs != After && offsetAt(span.ToMs - 1) != offset))
+        return std::nullopt;
+    return span;
+}
+
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == Kind::Utc)
         return *this;
@@ -151,6 +208,14 @@ QString DateTime::ToRoundTripString() const {
 }
 
 std::optional<DateTime> DateTime::TryParse(const QString& text) {
+    return Parse(text, nullptr);
+}
+
+std::optional<DateTime> DateTime::TryParse(const QString& text, LocalOffsets& offsets) {
+    return Parse(text, &offsets);
+}
+
+std::optional<DateTime> DateTime::Parse(const QString& text, LocalOffsets* offsets) {
     TextCursor at(text);
     at.SkipBlanks();
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -218,5 +283,9 @@ std::optional<DateTime> DateTime::TryParse(const QString& text) {
     const int64_t utcTicks = ticks - *offsetMinutes * 60 * TicksPerSecond;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
-    return DateTime(utcTicks, Kind::Utc).ToLocalTime();
+    const DateTime utc(utcTicks, Kind::Utc);
+    if (offsets == nullptr)
+        return utc.ToLocalTime();
+    return DateTime(ClampTicks(utcTicks + offsets->SecondsAtUtc(utcTicks) * TicksPerSecond),
+                    Kind::Local);
 }
