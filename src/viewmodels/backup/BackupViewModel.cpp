@@ -16,8 +16,8 @@ BackupViewModel::BackupViewModel(BackupService& backupService,
       _lastBackupTime(UiText::Get(QStringLiteral("Lang.Backup.NeverBackedUp"))) {}
 
 void BackupViewModel::LoadDataAsync() {
-    const int accountCount = static_cast<int>(_accountRepository.GetAllAsync().size());
-    const int categoryCount = static_cast<int>(_categoryRepository.GetAllAsync().size());
+    const int accountCount = _accountRepository.GetCountAsync();
+    const int categoryCount = _categoryRepository.GetCountAsync();
     SetField(_accountCount, accountCount, QStringLiteral("AccountCount"));
     SetField(_categoryCount, categoryCount, QStringLiteral("CategoryCount"));
 }

@@ -32,7 +32,8 @@ public:
     // Reloads the other pages after an import.
     void SetMainViewModel(MainViewModel& mainViewModel) { _mainViewModel = &mainViewModel; }
 
-    // Reads the account and category counts; a failing repository throws.
+    // Counts the accounts and categories (without reading their rows); a failing repository
+    // throws.
     void LoadDataAsync();
     // Redoes the title and the never-backed-up text in the current language.
     void OnLanguageChanged();
