@@ -140,6 +140,27 @@ private slots:
         QVERIFY(frames.wait());
     }
 
+    // The page the window opens with is there in its first frame; a page the user goes to
+    // fades in.
+    void onlyPageChangesFadeIn() {
+        StoreAppearance(QStringLiteral("en-US"), QStringLiteral("Light"));
+        StartProgram();
+        QQuickItem* host = Find(_window->Window(), "PageHost");
+        const auto shownPage = [host]() -> QQuickItem* {
+            for (QQuickItem* loader : host->childItems())
+                if (loader->isVisible())
+                    return loader->property("item").value<QQuickItem*>();
+            return nullptr;
+        };
+        QVERIFY(shownPage() != nullptr);
+        QCOMPARE(shownPage()->opacity(), 1.0);
+
+        _app->MainVM().NavigateToBackup();
+        QVERIFY(shownPage() != nullptr);
+        QVERIFY(shownPage()->opacity() < 1.0);
+        QTRY_COMPARE(shownPage()->opacity(), 1.0);
+    }
+
     void menuButtonCollapsesAndExpandsTheSidebar() {
         StartProgram();
         _app->MainVM().SetupWizard()->Finish();
