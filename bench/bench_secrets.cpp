@@ -30,7 +30,7 @@ struct AccountDatabase {
         accounts = std::make_unique<AccountRepository>(*context);
         settings = std::make_unique<SettingsRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
-        const SecurityService sealer(*settings);
+        const SecurityService sealer(*settings, *accounts);
         QList<int> indexes;
         for (int i = 0; i < count; ++i)
             indexes << i;
@@ -71,7 +71,8 @@ void ReadAll(StorageService& store, int count, benchmark::State& state) {
 }
 
 double MillisecondsPerDerivation() {
-    const SecurityService security(*Database(FirstReadCount).settings);
+    const SecurityService security(*Database(FirstReadCount).settings,
+                                    *Database(FirstReadCount).accounts);
     constexpr int Samples = 8;
     QElapsedTimer timer;
     timer.start();
@@ -81,7 +82,8 @@ double MillisecondsPerDerivation() {
 }
 
 void BM_DeriveKey(benchmark::State& state) {
-    const SecurityService security(*Database(FirstReadCount).settings);
+    const SecurityService security(*Database(FirstReadCount).settings,
+                                    *Database(FirstReadCount).accounts);
     const QByteArray salt = security.GenerateSalt();
     for (auto _ : state)
         benchmark::DoNotOptimize(security.DeriveKey(QStringLiteral(""), salt));
@@ -95,7 +97,7 @@ void BM_FirstRead200(benchmark::State& state) {
     const int cores = QThread::idealThreadCount();
     for (auto _ : state) {
         state.PauseTiming();
-        SecurityService security(*database.settings);
+        SecurityService security(*database.settings, *database.accounts);
         security.UnlockOnStartupAsync();
         StorageService store(*database.context, *database.accounts, *database.settings,
                              *database.logs, security);
@@ -112,7 +114,7 @@ BENCHMARK(BM_FirstRead200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 void BM_RepeatRead(benchmark::State& state) {
     const int count = int(state.range(0));
     AccountDatabase& database = Database(count);
-    SecurityService security(*database.settings);
+    SecurityService security(*database.settings, *database.accounts);
     security.UnlockOnStartupAsync();
     StorageService store(*database.context, *database.accounts, *database.settings, *database.logs,
                          security);

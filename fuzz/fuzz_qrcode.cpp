@@ -34,16 +34,19 @@ void DecodePixels(const uint8_t* data, size_t size) {
     QrCodeDecoder::DecodeQrTexts(picture);
 }
 
-void RoundTrip(const uint8_t* data, size_t size) {
+// The bytes as Latin-1 text or as UTF-8 text: every text must come back as it went in.
+void RoundTrip(const uint8_t* data, size_t size, bool latin1) {
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    const auto length = static_cast<qsizetype>(size);
     const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        latin1 ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
     QImage picture;
     try {
         // At size 0 the picture has one pixel a module; three make it readable.
         const int side = QrCodeGenerator::Generate(text, 0, 0).width() * 3;
         picture = QrCodeGenerator::Generate(text, side, side);
     } catch (const std::invalid_argument&) {
-        return; // empty, too long, or not in the writer's character set
+        return; // empty, or too long for any QR code
     }
     const QStringList texts = QrCodeDecoder::DecodeQrTexts(picture);
     if (!text.trimmed().isEmpty() && texts != QStringList{text})
@@ -58,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] & 1)
         DecodePixels(data + 1, size - 1);
     else
-        RoundTrip(data + 1, size - 1);
+        RoundTrip(data + 1, size - 1, data[0] & 2);
     return 0;
 }

@@ -14,6 +14,7 @@ QtObject {
     readonly property color semiColorPrimaryHover: dark ? "#7FC1FF" : "#0062D6"
     readonly property color semiColorPrimaryActive: dark ? "#A9D7FF" : "#004FB3"
     readonly property color semiColorPrimaryLightDefault: dark ? "#1F54A9FF" : "#EAF5FF"
+    readonly property color semiColorPrimaryLightHover: dark ? "#4D54A9FF" : "#CBE7FE"
     readonly property color semiColorBackground0: dark ? "#16161A" : "#FFFFFF"
     readonly property color semiColorBackground1: dark ? "#232429" : "#FFFFFF"
     readonly property color semiColorBackground2: dark ? "#35363C" : "#FFFFFF"
@@ -30,6 +31,8 @@ QtObject {
     readonly property color semiColorDanger: dark ? "#FC725A" : "#F93920"
     readonly property color semiColorWarning: dark ? "#FFAE43" : "#FC8800"
     readonly property color semiColorSuccess: dark ? "#5DC264" : "#3BB346"
+    readonly property color semiColorInfo: dark ? "#54A9FF" : "#0064FA"
+    readonly property color semiColorInfoBackground: dark ? "#3354A9FF" : "#EAF5FF"
     readonly property color semiColorLink: dark ? "#54A9FF" : "#0064FA"
     readonly property color semiColorOverlay: dark ? "#CC16161A" : "#99161A1D"
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-declarative-dev qt6-svg-dev libqt6svg6-dev qt6-tools-dev
+  qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-tools-dev
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs
@@ -13,7 +13,7 @@ packages=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qttest
   libsqlite3-dev libssl-dev libcrypt-dev libzxing-dev
   libbenchmark-dev
-  qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-inter
+  qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-inter
   libx11-dev libxext-dev
   zbar-tools qrencode sqlite3
 )

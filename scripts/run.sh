@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tolvane and starts it.
+# Installs what is missing, builds the program in build/ (shared with test.sh) and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" --parallel
+"$root/scripts/build.sh" tolvane
 exec "$root/build/src/tolvane" "$@"

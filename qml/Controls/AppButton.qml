@@ -60,4 +60,7 @@ Button {
         color: button.fill
         opacity: button.enabled ? 1 : 0.5
     }
+
+    // A child of the button itself, so it stays when a view replaces the background.
+    FocusRing { control: button }
 }

@@ -3,6 +3,9 @@ import QtQuick.Controls.Basic
 import Tolvane
 
 // A window of the program: the UI font and the current theme's colours for every control in it.
+// The Basic style draws `highlightedText` both on `highlight` (selected text) and on `light` and
+// `midlight` (the highlighted and the pressed row of a drop-down or menu), so those rows get tints
+// that the ordinary text colour reads on, in either theme.
 ApplicationWindow {
     color: Theme.semiColorBackground0
     font.family: Theme.fontFamily
@@ -17,10 +20,10 @@ ApplicationWindow {
     palette.buttonText: Theme.semiColorText0
     palette.mid: Theme.semiColorFill2
     palette.dark: Theme.semiColorText2
-    palette.light: Theme.semiColorBackground2
+    palette.light: Theme.semiColorPrimaryLightHover
     palette.midlight: Theme.semiColorFill1
     palette.highlight: Theme.semiColorPrimary
-    palette.highlightedText: "#FFFFFF"
+    palette.highlightedText: Theme.semiColorText0
     palette.placeholderText: Theme.semiColorText3
     palette.toolTipBase: Theme.semiColorBackground3
     palette.toolTipText: Theme.semiColorText0

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "viewmodels/accounts/AccountCardListModel.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
+#include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
 
 #include <QQmlEngine>
@@ -27,5 +29,19 @@ struct AccountItemViewModelForeign {
     Q_GADGET
     QML_FOREIGN(AccountItemViewModel)
     QML_NAMED_ELEMENT(AccountItemViewModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct AccountCardListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AccountCardListModel)
+    QML_NAMED_ELEMENT(AccountCardListModel)
+    QML_UNCREATABLE("Created by the shell")
+};
+
+struct AccountPageActionsForeign {
+    Q_GADGET
+    QML_FOREIGN(AccountPageActions)
+    QML_NAMED_ELEMENT(AccountPageActions)
     QML_UNCREATABLE("Created by the shell")
 };

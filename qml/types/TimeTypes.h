@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/time/NtpServerOption.h"
 #include "viewmodels/time/TimeSettingsViewModel.h"
 
 #include <QQmlEngine>
@@ -12,4 +13,18 @@ struct TimeSettingsViewModelForeign {
     QML_FOREIGN(TimeSettingsViewModel)
     QML_NAMED_ELEMENT(TimeSettingsViewModel)
     QML_UNCREATABLE("Created by the shell")
+};
+
+struct NtpServerOptionForeign {
+    Q_GADGET
+    QML_FOREIGN(NtpServerOption)
+    QML_NAMED_ELEMENT(NtpServerOption)
+    QML_UNCREATABLE("Created by the time page")
+};
+
+struct NtpServerListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(NtpServerListModel)
+    QML_NAMED_ELEMENT(NtpServerListModel)
+    QML_UNCREATABLE("Created by the time page")
 };

@@ -9,7 +9,8 @@
 #include <exception>
 
 App::App(QObject* parent)
-    : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository)),
+    : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository,
+                                                                            _accountRepository)),
       _storageService(std::make_unique<StorageService>(_databaseContext, _accountRepository,
                                                        _settingsRepository, _operationLogRepository,
                                                        *_securityService)),
@@ -22,7 +23,7 @@ App::App(QObject* parent)
       _mainViewModel(std::make_unique<MainViewModel>(
           *_accountService, _accountRepository, _categoryRepository, _operationLogRepository,
           _settingsRepository, _serviceProviderRepository, *_otpService, *_securityService,
-          *_storageService, *_ntpTimeProvider, *_clipboardClearService, *_messageService)) {}
+          *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {
     const QString base = DatabaseContext::LocalApplicationDataFolder();
@@ -53,10 +54,12 @@ void App::InitializeAsync() {
         probe = DetectFirstRun();
         _storageService->InitializeAsync();
         // The backup page read its counts before the tables existed on a first run.
-        StartUnobserved([this] { _mainViewModel->BackupVM()->LoadDataAsync(); });
+        StartUnobserved("Loading the backup page",
+                        [this] { _mainViewModel->BackupVM()->LoadDataAsync(); });
         _settingsRepository.PreloadAsync();
         _timeService->InitializeAsync();
-        StartUnobserved([this] { _serviceProviderRepository.InitializeBuiltInProvidersAsync(); });
+        StartUnobserved("Adding the built-in service providers",
+                        [this] { _serviceProviderRepository.InitializeBuiltInProvidersAsync(); });
         needsSetup = probe.IsFirstRun || NeedsSetupAsync(_settingsRepository);
     });
     if (!prepared)

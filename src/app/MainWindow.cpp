@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
+#include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 
@@ -43,6 +44,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::SetMessageService(IMessageService& service) {
+    _messageService = &service;
     _toast.SetMessageService(service);
 }
 
@@ -52,19 +54,30 @@ void MainWindow::SetClipboardClearService(IClipboardClearService& service) {
 
 void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
     _mainViewModel = &mainViewModel;
+    delete _accountActions;
+    _accountActions = new AccountPageActions(
+        *mainViewModel.AccountListVM(), *this, _clipboard, _messageService, _clipboardClearService,
+        {[&mainViewModel] { return mainViewModel.ServiceProviderListVM()->GetAllProvidersAsync(); },
+         [&mainViewModel] { mainViewModel.CategoryListVM()->LoadAsync(); }},
+        this);
+    connect(&mainViewModel, &MainViewModel::QrImportRequested, _accountActions,
+            &AccountPageActions::OnQrImportRequested);
     QObject* object = _layout.createWithInitialProperties(
         {{QStringLiteral("vm"), QVariant::fromValue(&mainViewModel)},
          {QStringLiteral("toast"), QVariant::fromValue(&_toast)},
-         {QStringLiteral("host"), QVariant::fromValue(static_cast<QObject*>(this))}});
+         {QStringLiteral("host"), QVariant::fromValue(static_cast<QObject*>(this))},
+         {QStringLiteral("accountActions"), QVariant::fromValue(_accountActions)}});
     _window = qobject_cast<QQuickWindow*>(object);
     if (_window == nullptr) {
         qWarning() << _layout.errors();
         delete object;
         return;
     }
+    mainViewModel.CategoryListVM()->SetDialogHost(*this);
     mainViewModel.BackupVM()->SetParentWindow(_window);
     mainViewModel.BackupVM()->SetMainViewModel(mainViewModel);
-    StartUnobserved([&] { mainViewModel.BackupVM()->LoadDataAsync(); });
+    StartBeforeStoreOpens("Loading the backup page",
+                          [&] { mainViewModel.BackupVM()->LoadDataAsync(); });
 }
 
 void MainWindow::Attach(App& app) {
@@ -99,7 +112,12 @@ void MainWindow::OnLanguageClick() {
         return;
     }
     selection->setParent(dialog);
-    dialog->setMask(RoundedRegion(dialog->size(), DialogCornerRadius));
+    const auto clip = [dialog] {
+        dialog->setMask(RoundedRegion(dialog->size(), DialogCornerRadius));
+    };
+    clip();
+    // The dialog grows while its drop-down list is open.
+    connect(dialog, &QWindow::heightChanged, dialog, clip);
 }
 
 QString MainWindow::GetResource(const QString& key) const {
@@ -140,6 +158,98 @@ QQuickWindow* MainWindow::ShowConfirmAsync(const QString& title, const QString& 
     return dialog;
 }
 
+bool MainWindow::ShowDialog(const QString& view, QObject* model,
+                            std::function<void(const QVariant& result)> closed) {
+    QQuickWindow* dialog =
+        ShowDialog(view, {{QStringLiteral("vm"), QVariant::fromValue(model)}}, std::move(closed));
+    if (dialog == nullptr) {
+        delete model;
+        return false;
+    }
+    model->setParent(dialog);
+    return true;
+}
+
+void MainWindow::ShowMessage(const QString& title, const QString& message,
+                             std::function<void()> closed) {
+    ShowMessageAsync(title, message, std::move(closed));
+}
+
+void MainWindow::ShowConfirm(const QString& title, const QString& message,
+                             std::function<void(bool confirmed)> answered) {
+    ShowConfirmAsync(title, message, std::move(answered));
+}
+
+namespace {
+
+// "QR pictures (*.png *.jpg)", as the picker lists a type.
+QString NameFilter(const FileTypeFilter& filter) {
+    return filter.Name + QStringLiteral(" (") + filter.Patterns.join(u' ') + u')';
+}
+
+} // namespace
+
+void MainWindow::PickOpenFiles(const QString& title, const QList<FileTypeFilter>& filters,
+                               bool multiple, std::function<void(const QStringList&)> done) {
+    QStringList nameFilters;
+    for (const FileTypeFilter& filter : filters)
+        nameFilters.append(NameFilter(filter));
+    Pick(multiple ? QStringLiteral("openMany") : QStringLiteral("open"), title, nameFilters,
+         QString(), std::move(done));
+}
+
+void MainWindow::PickSaveFile(const QString& title, const QString& suggestedName,
+                              const FileTypeFilter& type,
+                              std::function<void(const QString&)> done) {
+    Pick(QStringLiteral("save"), title, {NameFilter(type)}, suggestedName,
+         [done = std::move(done)](const QStringList& paths) {
+             done(paths.isEmpty() ? QString() : paths.first());
+         });
+}
+
+void MainWindow::PickFolder(const QString& title, std::function<void(const QString&)> done) {
+    Pick(QStringLiteral("folder"), title, {}, QString(),
+         [done = std::move(done)](const QStringList& paths) {
+             done(paths.isEmpty() ? QString() : paths.first());
+         });
+}
+
+void MainWindow::Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
+                      const QString& suggestedName, std::function<void(const QStringList&)> done) {
+    QQmlComponent component(&_engine, QUrl(ViewsPath + QStringLiteral("shell/FilePicker.qml")));
+    QObject* picker =
+        component.isError()
+            ? nullptr
+            : component.createWithInitialProperties(
+                  {{QStringLiteral("mode"), mode},
+                   {QStringLiteral("title"), title},
+                   {QStringLiteral("nameFilters"), nameFilters},
+                   {QStringLiteral("suggestedName"), suggestedName},
+                   {QStringLiteral("hostWindow"), QVariant::fromValue(_window.data())}});
+    if (picker == nullptr) {
+        qWarning() << component.errors();
+        StartUnobserved("Handling a closed picker", [&] { done({}); });
+        return;
+    }
+    picker->setParent(this);
+    connect(picker, SIGNAL(finished(QVariant)), this, SLOT(OnPickerFinished(QVariant)));
+    _pickerCallbacks.insert(picker, std::move(done));
+}
+
+void MainWindow::OnPickerFinished(const QVariant& urls) {
+    QObject* picker = sender();
+    const auto callback = _pickerCallbacks.take(picker);
+    picker->deleteLater();
+    QStringList paths;
+    for (const QVariant& url : urls.toList()) {
+        const QString path = url.toUrl().toLocalFile();
+        if (!path.isEmpty())
+            paths.append(path);
+    }
+    if (callback)
+        StartUnobserved("Handling a closed picker", [&] { callback(paths); });
+}
+
 QQuickWindow* MainWindow::ShowStartupFailure(const QString& cause) {
     // A half-started window would show pages that cannot work.
     if (_window != nullptr)
@@ -157,6 +267,11 @@ QQuickWindow* MainWindow::ShowStartupFailure(const QString& cause) {
 QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& properties,
                                      std::function<void(const QVariant& result)> closed) {
     QQmlComponent component(&_engine, QUrl(ViewsPath + path + QStringLiteral(".qml")));
+    // Qt crashes when asked to create an object of a component that failed to load.
+    if (component.isError()) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
     QObject* object = component.createWithInitialProperties(properties);
     auto* dialog = qobject_cast<QQuickWindow*>(object);
     if (dialog == nullptr) {
@@ -175,7 +290,7 @@ QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& pro
                 // Disconnected first: the handler may open another window.
                 QObject::disconnect(dialog, &QWindow::visibleChanged, nullptr, nullptr);
                 dialog->deleteLater();
-                StartUnobserved([&] { closed(result); });
+                StartUnobserved("Handling a closed dialog", [&] { closed(result); });
             });
     if (owned)
         CentreOn(*dialog, _window->geometry());

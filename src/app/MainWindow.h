@@ -1,10 +1,13 @@
 #pragma once
 
+#include "services/Clipboard.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
+#include "viewmodels/IDialogHost.h"
 #include "viewmodels/shell/MainViewModel.h"
 #include "viewmodels/shell/ToastController.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -14,12 +17,13 @@
 
 #include <functional>
 
+class AccountPageActions;
 class App;
 class QQmlEngine;
 
 // The program's main window: the C++ side of Views/shell/MainWindow.qml. It shows the main view
 // model's pages, the toast and the dialogs the pages ask for, and tells when it is on screen.
-class MainWindow : public QObject {
+class MainWindow : public QObject, public IDialogHost {
     Q_OBJECT
 
 public:
@@ -31,8 +35,9 @@ public:
     void SetMessageService(IMessageService& service);
     // The copy handlers of the account page clear the clipboard through it.
     void SetClipboardClearService(IClipboardClearService& service);
-    // Builds the window bound to the view model, hands the backup page its owner window and the
-    // view model, and starts that page's first load, unobserved.
+    // Builds the window bound to the view model with the account page's actions over this
+    // window, hands the category page this window for its dialogs and the backup page its owner
+    // window and the view model, and starts the backup page's first load, unobserved.
     void SetDataContext(MainViewModel& mainViewModel);
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.
@@ -41,6 +46,8 @@ public:
     void Show();
 
     QQuickWindow* Window() const { return _window; }
+    // The account page's actions, from SetDataContext on.
+    AccountPageActions* AccountActions() const { return _accountActions; }
 
     // The language button: asks for a language and changes to it unless the dialog was
     // closed without choosing.
@@ -55,6 +62,20 @@ public:
     // the dialog was closed.
     QQuickWindow* ShowConfirmAsync(const QString& title, const QString& message,
                                    std::function<void(bool)> answered);
+    // The pages' dialogs and pickers, over this window.
+    bool ShowDialog(const QString& view, QObject* model,
+                    std::function<void(const QVariant& result)> closed) override;
+    void ShowMessage(const QString& title, const QString& message,
+                     std::function<void()> closed = nullptr) override;
+    void ShowConfirm(const QString& title, const QString& message,
+                     std::function<void(bool confirmed)> answered) override;
+    void PickOpenFiles(const QString& title, const QList<FileTypeFilter>& filters, bool multiple,
+                       std::function<void(const QStringList&)> done) override;
+    void PickSaveFile(const QString& title, const QString& suggestedName,
+                      const FileTypeFilter& type,
+                      std::function<void(const QString&)> done) override;
+    void PickFolder(const QString& title, std::function<void(const QString&)> done) override;
+
     // Start-up could not finish: the window gives way to a message naming the cause, and
     // StartupFailureClosed follows when the user has read it.
     QQuickWindow* ShowStartupFailure(const QString& cause);
@@ -65,16 +86,27 @@ signals:
     void Opened();
     void StartupFailureClosed();
 
+private slots:
+    // A picker closed: its callback gets the chosen paths.
+    void OnPickerFinished(const QVariant& urls);
+
 private:
     // Creates the dialog at `path` under Views ("shell/ConfirmDialog") over the window; `closed`
     // gets the dialog's `result` property once the dialog has closed, however that happened.
     QQuickWindow* ShowDialog(const QString& path, const QVariantMap& properties,
                              std::function<void(const QVariant& result)> closed);
+    // Opens the picker of `mode` (see Views/shell/FilePicker.qml); `done` gets its local paths.
+    void Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
+              const QString& suggestedName, std::function<void(const QStringList&)> done);
 
     QQmlEngine& _engine;
     QQmlComponent _layout;
     ToastController _toast;
+    IMessageService* _messageService = nullptr;
     IClipboardClearService* _clipboardClearService = nullptr;
+    SystemClipboard _clipboard;
+    AccountPageActions* _accountActions = nullptr;
     MainViewModel* _mainViewModel = nullptr;
     QPointer<QQuickWindow> _window;
+    QHash<QObject*, std::function<void(const QStringList&)>> _pickerCallbacks;
 };

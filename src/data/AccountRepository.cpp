@@ -10,6 +10,11 @@ const QString SelectColumns =
     QStringLiteral("SELECT Id, Name, Issuer, Secret, Type, Digits, Period, Counter, SortOrder, "
                    "CreatedAt, UpdatedAt, GroupName, Icon, IsFavorite FROM Accounts");
 
+// The same columns, with the secret left out: a NULL still fails the read as it does above.
+const QString SelectColumnsWithoutSecret = QStringLiteral(
+    "SELECT Id, Name, Issuer, CASE WHEN Secret IS NULL THEN NULL ELSE '' END, Type, Digits, "
+    "Period, Counter, SortOrder, CreatedAt, UpdatedAt, GroupName, Icon, IsFavorite FROM Accounts");
+
 const QString HotpText = QStringLiteral("HOTP");
 const QString TotpText = QStringLiteral("TOTP");
 
@@ -33,6 +38,17 @@ AccountList AccountRepository::GetAllAsync() const {
     LocalOffsets offsets;
     while (reader.Step())
         accounts.push_back(ReadAccount(reader, offsets));
+    return accounts;
+}
+
+AccountList AccountRepository::GetAllWithoutSecretsAsync() const {
+    SqliteConnection connection = _context.CreateConnection();
+    connection.Open();
+    SqliteStatement reader = connection.Prepare(SelectColumnsWithoutSecret +
+                                                QStringLiteral(" ORDER BY SortOrder, Name"));
+    AccountList accounts;
+    while (reader.Step())
+        accounts.push_back(ReadAccount(reader));
     return accounts;
 }
 

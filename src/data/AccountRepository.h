@@ -11,6 +11,10 @@ public:
 
     // All accounts by SortOrder, then Name (byte order of the text).
     AccountList GetAllAsync() const;
+    // As GetAllAsync, failures included, but every Secret reads as the empty text: for lists
+    // that show names and groups and must not wait for secrets to open. Never store these
+    // accounts back, or their secrets are lost.
+    AccountList GetAllWithoutSecretsAsync() const;
     int GetCountAsync() const;
     // The account, or null when no row has that id.
     AccountPtr GetByIdAsync(const QUuid& id) const;

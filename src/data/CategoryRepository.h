@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // Reads and writes the Categories table and announces every change of it.
 class CategoryRepository : public QObject {
     Q_OBJECT
@@ -19,6 +21,11 @@ public:
     void AddAsync(const Category& category);
     void UpdateAsync(const Category& category);
     void DeleteAsync(const QUuid& id);
+    // Runs `work` as one transaction with every change it makes on this thread through this
+    // database, this repository's and the others' (see DatabaseContext::RunInTransaction).
+    void RunInTransaction(const std::function<void()>& work) const {
+        _context.RunInTransaction(work);
+    }
 
 signals:
     // Raised once after every successful add, update or delete, also when no row matched,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -61,26 +62,53 @@ CREATE TABLE IF NOT EXISTS ServiceProviders (
 );
 )sql";
 
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions GroupOrOthers = QFile::ReadGroup | QFile::WriteGroup |
+                                             QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::WriteOther | QFile::ExeOther;
+
+// Creates the folder and any missing parents, each readable by the owner alone.
+bool MakePathOwnerOnly(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    if (info.exists() || info.isSymLink())
+        return false;
+    const QString parent = info.absolutePath();
+    return parent != info.absoluteFilePath() && MakePathOwnerOnly(parent) &&
+           QDir().mkdir(path, OwnerOnly);
+}
+
 } // namespace
 
 QString DatabaseContext::LocalApplicationDataFolder() {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!base.startsWith(QLatin1Char('/')))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    const QFileInfo info(base);
-    return info.isDir() && info.isReadable() ? base : QString();
+    if (!base.startsWith(QLatin1Char('/'))) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!home.startsWith(QLatin1Char('/')) || !QFileInfo(home).isDir())
+            return {};
+        base = home + QStringLiteral("/.local/share");
+    }
+    // A missing base would leave the store in whatever folder the program was started from,
+    // and a start from elsewhere would show an empty store.
+    if (!MakePathOwnerOnly(base))
+        return {};
+    return QFileInfo(base).isReadable() ? base : QString();
 }
 
 DatabaseContext::DatabaseContext() {
     const QString base = LocalApplicationDataFolder();
     const QString folder = base.isEmpty() ? DataFolderName : QDir(base).filePath(DataFolderName);
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error(
-                QStringLiteral("Cannot create the data folder '%1'").arg(folder).toStdString());
-        // The folder holds the encrypted secrets: keep it to the owner.
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // The folder holds the encrypted secrets: keep it to the owner.
+    if (!MakePathOwnerOnly(folder))
+        throw std::runtime_error(
+            QStringLiteral("Cannot create the data folder '%1'").arg(folder).toStdString());
+    // One made by an older version, or by hand, may let others in; a folder of someone else's
+    // is left alone. Only a read-only file system refuses this, and the store can still be
+    // read there, so a refusal is not an error.
+    const QFileInfo info(folder);
+    if (info.ownerId() == ::getuid() && (info.permissions() & GroupOrOthers))
+        QFile::setPermissions(folder, OwnerOnly);
     _databasePath = QDir(folder).filePath(DatabaseFileName);
 }
 

@@ -12,7 +12,8 @@ public:
     static inline const QString DatabaseFileName = QStringLiteral("Tolvane.db");
     static inline const QString DataFolderName = QStringLiteral("Tolvane-Desktop");
 
-    // Computes the path and creates the data folder (owner-only); creates no file.
+    // Computes the path and creates the data folder (owner-only), or takes an existing one
+    // of ours back to owner-only; creates no file.
     DatabaseContext();
 
     const QString& DatabasePath() const { return _databasePath; }
@@ -33,7 +34,9 @@ public:
     void InitializeAsync() const;
 
     // The per-user application-data base: $XDG_DATA_HOME when absolute, else
-    // ~/.local/share; empty when that folder is missing or unreadable.
+    // ~/.local/share when $HOME is an existing folder. A missing base is created (owner-only,
+    // with its missing parents). Empty when there is no base, or it cannot be created or read:
+    // the data folder then lies in the working directory.
     static QString LocalApplicationDataFolder();
 
 private:

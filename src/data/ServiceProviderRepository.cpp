@@ -95,26 +95,26 @@ void ServiceProviderRepository::DeleteAsync(const QUuid& id) const {
 void ServiceProviderRepository::InitializeBuiltInProvidersAsync() const {
     SqliteConnection connection = _context.CreateConnection();
     connection.Open();
-
-    int builtInCount = 0;
-    {
-        SqliteStatement count = connection.Prepare(
-            QStringLiteral("SELECT COUNT(*) FROM ServiceProviders WHERE IsBuiltIn = 1"));
-        count.Step();
-        builtInCount = count.Int32(0);
-    }
-
-    if (builtInCount > 0) {
-        if (HasCurrentVersion(connection))
-            return;
-        UpdateBuiltInColorsAsync(connection);
-        WriteVersion(connection);
-        return;
-    }
-
-    // All or nothing: a first start cut short must not leave a partial catalogue behind,
-    // which later starts would only refresh and never complete.
+    // The check and the seeding are one write transaction: two first starts at once would
+    // otherwise both find no row and both insert the catalogue. All or nothing, too: a first
+    // start cut short must not leave a partial catalogue that later starts only refresh.
     connection.InTransaction([&connection] {
+        int builtInCount = 0;
+        {
+            SqliteStatement count = connection.Prepare(
+                QStringLiteral("SELECT COUNT(*) FROM ServiceProviders WHERE IsBuiltIn = 1"));
+            count.Step();
+            builtInCount = count.Int32(0);
+        }
+
+        if (builtInCount > 0) {
+            if (HasCurrentVersion(connection))
+                return;
+            UpdateBuiltInColorsAsync(connection);
+            WriteVersion(connection);
+            return;
+        }
+
         const auto& all = BuiltInServiceProviders::All();
         for (std::size_t i = 0; i < all.size(); ++i) {
             SqliteStatement insert = connection.Prepare(QStringLiteral(

@@ -20,9 +20,15 @@ int64_t UnixMilliseconds(int64_t utcTicks) {
     return (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
 }
 
+// The text form holds whole minutes. Local mean time before a zone had standard time has
+// seconds too (Berlin +00:53:28 until 1893); cut so, a time reads back as the same instant.
+int WholeMinutes(int offsetSeconds) {
+    return offsetSeconds / 60 * 60;
+}
+
 int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
-    return LocalZone().offsetFromUtc(
-        QDateTime::fromMSecsSinceEpoch(UnixMilliseconds(utcTicks), Qt::UTC));
+    return WholeMinutes(LocalZone().offsetFromUtc(
+        QDateTime::fromMSecsSinceEpoch(UnixMilliseconds(utcTicks), Qt::UTC)));
 }
 
 // Offset of the local zone for a local clock time (the offset in force at that moment).
@@ -148,7 +154,7 @@ std::optional<LocalOffsets::Span> LocalOffsets::SpanAround(int64_t ms) {
     };
     const int offset = offsetAt(ms);
     if (!zone.hasTransitions())
-        return Span{Before, After, offset};
+        return Span{Before, After, WholeMinutes(offset)};
     // The offset holds from the transition at or before this moment up to the next one.
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     const QTimeZone::OffsetData previous = zone.previousTransition(at.addMSecs(1));
@@ -158,7 +164,8 @@ std::optional<LocalOffsets::Span> LocalOffsets::SpanAround(int64_t ms) {
     if (!next.atUtc.isValid())
         next = zone.nextTransition(at.addMSecs(1));
     const Span span{previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : Before,
-                    next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : After, offset};
+                    next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : After,
+                    WholeMinutes(offset)};
     // Both ends are checked against the offsets themselves; any doubt leaves the moment alone.
     if ((span.FromMs != Before && offsetAt(span.FromMs) != offset) ||
         (span.ToMs != After && offsetAt(span.ToMs - 1) != offset))
@@ -166,18 +173,29 @@ std::optional<LocalOffsets::Span> LocalOffsets::SpanAround(int64_t ms) {
     return span;
 }
 
+int64_t DateTime::LocalOffsetSeconds() const {
+    return _offsetSeconds != UnknownOffset ? _offsetSeconds : LocalOffsetSecondsAtLocal(_ticks);
+}
+
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == Kind::Utc)
         return *this;
-    return {ClampTicks(_ticks - LocalOffsetSecondsAtLocal(_ticks) * TicksPerSecond), Kind::Utc};
+    return {ClampTicks(_ticks - LocalOffsetSeconds() * TicksPerSecond), Kind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == Kind::Local)
         return *this;
-    const DateTime utc = ToUniversalTime();
-    return {ClampTicks(utc._ticks + LocalOffsetSecondsAtUtc(utc._ticks) * TicksPerSecond),
-            Kind::Local};
+    const int64_t utcTicks = ToUniversalTime()._ticks;
+    return LocalAt(utcTicks, LocalOffsetSecondsAtUtc(utcTicks));
+}
+
+DateTime DateTime::LocalAt(int64_t utcTicks, int64_t offsetSeconds) {
+    const int64_t ticks = utcTicks + offsetSeconds * TicksPerSecond;
+    // At the calendar's edges the clock time is cut off and no longer matches the offset.
+    if (ticks != ClampTicks(ticks))
+        return {ClampTicks(ticks), Kind::Local};
+    return {ticks, int32_t(offsetSeconds)};
 }
 
 int64_t DateTime::ToUnixMilliseconds() const {
@@ -199,7 +217,7 @@ QString DateTime::ToRoundTripString() const {
     if (_kind == Kind::Utc) {
         text += QLatin1Char('Z');
     } else if (_kind == Kind::Local) {
-        const int64_t offset = LocalOffsetSecondsAtLocal(_ticks) / 60;
+        const int64_t offset = LocalOffsetSeconds() / 60;
         const int64_t magnitude = offset < 0 ? -offset : offset;
         text += (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + TwoDigits(magnitude / 60) +
                 QLatin1Char(':') + TwoDigits(magnitude % 60);
@@ -283,9 +301,7 @@ std::optional<DateTime> DateTime::Parse(const QString& text, LocalOffsets* offse
     const int64_t utcTicks = ticks - *offsetMinutes * 60 * TicksPerSecond;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
-    const DateTime utc(utcTicks, Kind::Utc);
     if (offsets == nullptr)
-        return utc.ToLocalTime();
-    return DateTime(ClampTicks(utcTicks + offsets->SecondsAtUtc(utcTicks) * TicksPerSecond),
-                    Kind::Local);
+        return DateTime(utcTicks, Kind::Utc).ToLocalTime();
+    return LocalAt(utcTicks, offsets->SecondsAtUtc(utcTicks));
 }

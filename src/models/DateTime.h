@@ -33,7 +33,9 @@ public:
     constexpr int64_t Ticks() const { return _ticks; }
     constexpr Kind GetKind() const { return _kind; }
 
-    // Local and Unspecified values are taken as local clock time when converting to UTC.
+    // Local and Unspecified values are taken as local clock time when converting to UTC. A
+    // local value made by ToLocalTime keeps the offset of its instant, so a clock time that
+    // occurs twice (the hour when daylight saving time ends) converts back to the right one.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     int64_t ToUnixMilliseconds() const;
@@ -58,10 +60,20 @@ public:
     }
 
 private:
+    static constexpr int32_t UnknownOffset = INT32_MIN;
+
+    constexpr DateTime(int64_t ticks, int32_t offsetSeconds)
+        : _ticks(ticks), _kind(Kind::Local), _offsetSeconds(offsetSeconds) {}
+    // The local time of a UTC time, given the local zone's offset there.
+    static DateTime LocalAt(int64_t utcTicks, int64_t offsetSeconds);
     static std::optional<DateTime> Parse(const QString& text, LocalOffsets* offsets);
+    // The UTC offset of a local value, in seconds.
+    int64_t LocalOffsetSeconds() const;
 
     int64_t _ticks = 0;
     Kind _kind = Kind::Unspecified;
+    // For local values made from an instant; otherwise looked up from the clock time.
+    int32_t _offsetSeconds = UnknownOffset;
 };
 
 // The local zone's offsets from UTC for converting many times in one go, as a read of many rows

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -14,7 +15,11 @@ void ClipboardClearService::ScheduleClear(const QString& code) {
         const std::lock_guard guard(_lock);
         token = ++_currentTimerToken;
     }
-    ClearClipboardAfterDelayAsync(code, _delaySeconds, token);
+    // Timers only run on a thread with an event loop: a caller on another thread hands the
+    // wait to ours.
+    QMetaObject::invokeMethod(this, [this, code, token, delaySeconds = _delaySeconds.load()] {
+        ClearClipboardAfterDelayAsync(code, delaySeconds, token);
+    });
 }
 
 void ClipboardClearService::CancelScheduledClear() {

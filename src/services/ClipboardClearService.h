@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <mutex>
 
 // Clears a copied code from the clipboard after a delay, if the clipboard still holds it.
@@ -12,10 +13,14 @@ public:
     virtual void SetIsEnabled(bool value) = 0;
     virtual int DelaySeconds() const = 0;
     virtual void SetDelaySeconds(int value) = 0;
+    // Clears the clipboard `DelaySeconds` from now if it then still holds `code`; a newer call
+    // replaces the wait. Does nothing while switched off or for an empty code.
     virtual void ScheduleClear(const QString& code) = 0;
     virtual void CancelScheduledClear() = 0;
 };
 
+// Every member may be called from any thread; the wait and the clearing run on the thread the
+// service lives on (the UI thread), and failures are dropped without a word.
 class ClipboardClearService final : public QObject, public IClipboardClearService {
     Q_OBJECT
 
@@ -36,6 +41,6 @@ private:
     std::mutex _lock;
     // Identifies the current wait; a wait whose token is no longer current ends silently.
     quint64 _currentTimerToken = 0;
-    bool _isEnabled = false;
-    int _delaySeconds = 30;
+    std::atomic<bool> _isEnabled = false;
+    std::atomic<int> _delaySeconds = 30;
 };

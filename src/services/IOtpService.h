@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/DateTime.h"
 #include "utils/OtpConstants.h"
 
 #include <QString>
@@ -10,6 +11,10 @@
 class IOtpService {
 public:
     virtual ~IOtpService() = default;
+
+    // The instant the codes are computed for: the application's clock, NTP-corrected when
+    // chosen. A caller that computes many codes reads it once, so all of them agree.
+    virtual DateTime UtcNow() const = 0;
 
     virtual QString GenerateTotp(const QString& secret, int digits = OtpConstants::DefaultDigits,
                                  int period = OtpConstants::DefaultPeriod) const = 0;

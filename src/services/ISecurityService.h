@@ -12,6 +12,8 @@
 class ISecurityService {
 public:
     static constexpr int DefaultIterations = 100'000;
+    // bcrypt reads no further into a password: a longer master password is refused.
+    static constexpr int MaxMasterPasswordBytes = 72;
 
     virtual ~ISecurityService() = default;
 
@@ -30,11 +32,17 @@ public:
     // Throws std::invalid_argument when storedHash is not a bcrypt hash.
     virtual bool VerifyPassword(const QString& password, const QString& storedHash) const = 0;
 
+    // Without a master password any password opens the session under the empty one. With
+    // one, true when the password matches its hash; a password of MaxMasterPasswordBytes or
+    // more must also open a stored secret (when one is sealed under a password other than the
+    // empty one), since bcrypt compares only its first 72 bytes.
     virtual bool UnlockAsync(const QString& password) = 0;
     virtual void UnlockOnStartupAsync() = 0;
     virtual void LockAsync() = 0;
     virtual bool IsUnlocked() const = 0;
     virtual bool HasMasterPasswordAsync() = 0;
+    // Throws std::invalid_argument, changing nothing, for a password of more than
+    // MaxMasterPasswordBytes UTF-8 bytes or one that holds a NUL.
     virtual void SetMasterPasswordAsync(const QString& password) = 0;
     virtual void ClearMasterPasswordAsync() = 0;
     // The master password, the empty text without one, null while locked.

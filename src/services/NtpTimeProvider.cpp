@@ -69,8 +69,12 @@ bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
     while (true) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
+        // Past the deadline even a datagram already queued is too late, so a flood cannot
+        // keep the query going.
+        if (left.count() <= 0)
+            return false;
         pollfd request{fd, POLLIN, 0};
-        const int ready = ::poll(&request, 1, left.count() > 0 ? int(left.count()) : 0);
+        const int ready = ::poll(&request, 1, int(left.count()));
         if (ready > 0)
             return true;
         if (ready == 0 || errno != EINTR)
@@ -138,14 +142,21 @@ std::optional<DateTime> NtpTimeProvider::GetNetworkTimeAsync(const QString& ntpS
             ssize_t(request.size()))
             return std::nullopt;
 
+        // A datagram that fails the checks (junk, or a stale or forged reply) is passed over:
+        // the real reply may still come before the deadline.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        if (!WaitReadable(socket.Get(), deadline))
-            return std::nullopt;
         std::array<unsigned char, ReceiveBufferSize> reply{};
-        const ssize_t received = ::recv(socket.Get(), reply.data(), reply.size(), MSG_DONTWAIT);
-        if (received < 0)
-            return std::nullopt;
-        return ParseReply(reply.data(), size_t(received), request);
+        while (WaitReadable(socket.Get(), deadline)) {
+            const ssize_t received = ::recv(socket.Get(), reply.data(), reply.size(), MSG_DONTWAIT);
+            if (received < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                    continue;
+                return std::nullopt;
+            }
+            if (const auto time = ParseReply(reply.data(), size_t(received), request))
+                return time;
+        }
+        return std::nullopt;
     } catch (...) {
         // No error leaves a query: a failure is an absent time.
         return std::nullopt;

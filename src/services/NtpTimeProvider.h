@@ -4,7 +4,8 @@
 
 // SNTP over IPv4 UDP. Each query has its own socket and buffer, so concurrent queries do
 // not interfere. A reply is believed only when it is a well-formed, synchronised server
-// answer to this very request; anything else counts as no answer.
+// answer to this very request; anything else is passed over while the query waits, up to
+// its time-out, for one that is.
 class NtpTimeProvider final : public INtpTimeProvider {
 public:
     static constexpr uint16_t NtpPort = 123;

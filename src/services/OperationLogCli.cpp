@@ -52,9 +52,10 @@ void RunOperationLogCliAsync(const QStringList& args) {
     if (HasSwitch(args, DumpSwitch)) {
         const QString path = QDir(context.DataFolder()).filePath(DumpFileName);
         // The count is that of the full list, which holds at most MaxEntries; only the entries
-        // written are read.
+        // written are read. The entries name accounts: the owner's alone.
         const int count = std::min(repository.GetCountAsync(), OperationLogRepository::MaxEntries);
-        SafeFile::WriteReplacing(path, DumpText(count, repository.GetRecentAsync(DumpedEntries)));
+        SafeFile::WriteReplacing(path, DumpText(count, repository.GetRecentAsync(DumpedEntries)),
+                                 true);
     }
 }
 

@@ -9,6 +9,7 @@ class OtpService final : public IOtpService {
 public:
     explicit OtpService(const ITimeService& timeService) : _timeService(timeService) {}
 
+    DateTime UtcNow() const override { return _timeService.UtcNow(); }
     QString GenerateTotp(const QString& secret, int digits = OtpConstants::DefaultDigits,
                          int period = OtpConstants::DefaultPeriod) const override;
     QString GenerateHotp(const QString& secret, int64_t counter,

@@ -5,12 +5,14 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <crypt.h>
 #include <memory>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -268,9 +270,42 @@ bool SecurityService::UnlockAsync(const QString& password) {
     LoadHash();
     if (!IsBlank(_masterPasswordHash) && !VerifyPassword(password, _masterPasswordHash))
         return false;
+    // bcrypt compares no more than the first 72 bytes: a password that long matches every
+    // password that starts the same, and only the secrets sealed under it tell them apart.
+    if (!IsBlank(_masterPasswordHash) && password.toUtf8().size() >= MaxMasterPasswordBytes &&
+        !OpensStoredSecrets(password))
+        return false;
     SetSessionPassword(IsBlank(_masterPasswordHash) ? QStringLiteral("") : password);
     _unlocked = true;
     return true;
+}
+
+bool SecurityService::OpensStoredSecrets(const QString& password) const {
+    // Only well-formed encryptions can answer: a plain or damaged secret opens under no
+    // password.
+    std::vector<SealedSecret> sealed;
+    for (const AccountPtr& account : _accountRepository.GetAllAsync()) {
+        try {
+            sealed.push_back(ParseSealed(account->Secret()));
+        } catch (const CryptographicError&) {
+            continue;
+        }
+    }
+    const auto opensUnder = [](const QString& candidate) {
+        return [&candidate](const SealedSecret& secret) {
+            try {
+                Open(secret, Derive(candidate, secret.Salt));
+                return true;
+            } catch (const CryptographicError&) {
+                return false;
+            }
+        };
+    };
+    if (std::any_of(sealed.begin(), sealed.end(), opensUnder(password)))
+        return true;
+    // Secrets move to a master password when first read or rotated; until then they are all
+    // still under the empty password and say nothing about this one.
+    return std::all_of(sealed.begin(), sealed.end(), opensUnder(QStringLiteral("")));
 }
 
 void SecurityService::UnlockOnStartupAsync() {
@@ -292,6 +327,10 @@ bool SecurityService::HasMasterPasswordAsync() {
 }
 
 void SecurityService::SetMasterPasswordAsync(const QString& password) {
+    if (password.toUtf8().size() > MaxMasterPasswordBytes)
+        throw std::invalid_argument("The master password is too long: at most 72 bytes in UTF-8 "
+                                    "(72 letters or digits of English, fewer of most other "
+                                    "scripts).");
     const QString hash = HashPassword(password, BcryptCost);
     _settingsRepository.SetValueAsync(SettingKeys::MasterPasswordHash, hash);
     _masterPasswordHash = hash;

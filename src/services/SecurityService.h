@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/AccountRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/DerivedKeyCache.h"
 #include "services/ISecurityService.h"
@@ -13,8 +14,10 @@ public:
     static constexpr int TagSize = 16;
     static constexpr int BcryptCost = 11;
 
-    explicit SecurityService(SettingsRepository& settingsRepository)
-        : _settingsRepository(settingsRepository) {}
+    // The stored secrets are read only to check an unlock that bcrypt alone cannot decide.
+    SecurityService(SettingsRepository& settingsRepository,
+                    const AccountRepository& accountRepository)
+        : _settingsRepository(settingsRepository), _accountRepository(accountRepository) {}
     ~SecurityService() override;
     SecurityService(const SecurityService&) = delete;
     SecurityService& operator=(const SecurityService&) = delete;
@@ -45,6 +48,9 @@ private:
     static QString HashPassword(const QString& password, int cost);
 
     void LoadHash();
+    // Whether the password opens a stored secret; also true when nothing is sealed under a
+    // password other than the empty one yet.
+    bool OpensStoredSecrets(const QString& password) const;
     void EnsureUnlocked() const;
     // The session key for this salt: from the cache, else derived and remembered.
     DerivedKey SessionKey(const QByteArray& salt);
@@ -52,6 +58,7 @@ private:
     void SetSessionPassword(const QString& password);
 
     SettingsRepository& _settingsRepository;
+    const AccountRepository& _accountRepository;
     bool _unlocked = false;
     QString _masterPasswordHash;
     QString _sessionPassword;

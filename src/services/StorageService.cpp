@@ -3,12 +3,15 @@
 #include "data/SettingKeys.h"
 #include "services/BackupPayload.h"
 #include "services/ServiceErrors.h"
+#include "utils/Base32.h"
+#include "utils/OtpConstants.h"
 #include "utils/SafeFile.h"
 
 #include <QFile>
 #include <QSet>
 
 #include <QtConcurrent>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -32,6 +35,35 @@ int ParseInt32Or(const QString& text, int fallback) {
         QStringLiteral("The file cannot be imported: %1").arg(why).toStdString());
 }
 
+// The account as the user knows it, and its id to find it in the file.
+QString Describe(const Account& account) {
+    const QString id = Guid::ToText(account.Id());
+    const QString name = StorageService::GetAccountTarget(account);
+    return name == id ? QStringLiteral("account %1").arg(id)
+                      : QStringLiteral("account \"%1\" (%2)").arg(name, id);
+}
+
+// The values an account must have to give codes: the add dialog's limits.
+void CheckAccountValues(const Account& account) {
+    const QString which = Describe(account);
+    if (account.Name().isNull())
+        RefuseImport(QStringLiteral("%1 has no name.").arg(which));
+    if (IsBlank(account.Secret()))
+        RefuseImport(QStringLiteral("%1 has no secret.").arg(which));
+    if (!Base32::IsValid(account.Secret()))
+        RefuseImport(QStringLiteral("the secret of %1 is not Base32.").arg(which));
+    if (account.Type() != OtpType::Totp && account.Type() != OtpType::Hotp)
+        RefuseImport(QStringLiteral("%1 has the unknown type %2.")
+                         .arg(which, QString::number(int(account.Type()))));
+    if (account.Digits() < OtpConstants::MinDigits || account.Digits() > OtpConstants::MaxDigits)
+        RefuseImport(QStringLiteral("%1 has %2 digits; 1 to 10 are possible.")
+                         .arg(which, QString::number(account.Digits())));
+    if (account.Type() == OtpType::Totp &&
+        (account.Period() < OtpConstants::MinPeriod || account.Period() > OtpConstants::MaxPeriod))
+        RefuseImport(QStringLiteral("%1 has a period of %2 seconds; 1 to 600 are possible.")
+                         .arg(which, QString::number(account.Period())));
+}
+
 // An import replaces every account, so a file that cannot be taken in full is refused
 // before anything is deleted.
 void CheckImportable(const BackupPayload& payload) {
@@ -41,15 +73,39 @@ void CheckImportable(const BackupPayload& payload) {
         RefuseImport(QStringLiteral("it holds no settings."));
     QSet<QUuid> ids;
     for (const AccountPtr& account : *payload.Accounts) {
-        const QString which = Guid::ToText(account->Id());
-        if (account->Name().isNull())
-            RefuseImport(QStringLiteral("account %1 has no name.").arg(which));
-        if (account->Secret().isNull())
-            RefuseImport(QStringLiteral("account %1 has no secret.").arg(which));
+        CheckAccountValues(*account);
         if (ids.contains(account->Id()))
-            RefuseImport(QStringLiteral("account %1 appears twice.").arg(which));
+            RefuseImport(QStringLiteral("%1 appears twice.").arg(Describe(*account)));
         ids.insert(account->Id());
     }
+    const std::pair<const char*, int> counts[] = {
+        {"RefreshPeriod", payload.Settings->RefreshPeriod()},
+        {"AutoLockMinutes", payload.Settings->AutoLockMinutes()},
+    };
+    for (const auto& [name, value] : counts) {
+        if (value < 0)
+            RefuseImport(QStringLiteral("the setting %1 is negative (%2).")
+                             .arg(QLatin1String(name), QString::number(value)));
+    }
+}
+
+QByteArray ReadImportFile(const QString& filePath) {
+    QFile file(filePath);
+    const auto cannotRead = [&] {
+        return std::runtime_error(
+            QStringLiteral("Cannot read '%1': %2").arg(filePath, file.errorString()).toStdString());
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotRead();
+    // Refused before it is read; and the read stops past the limit, so that a special file
+    // that never ends cannot fill the memory either.
+    constexpr qint64 limit = StorageService::MaxImportFileBytes;
+    const QByteArray content = file.size() > limit ? QByteArray() : file.read(limit + 1);
+    if (file.size() > limit || content.size() > limit)
+        RefuseImport(QStringLiteral("it is larger than %1 MiB.").arg(limit / (1024 * 1024)));
+    if (file.error() != QFileDevice::NoError)
+        throw cannotRead();
+    return content;
 }
 
 QString FileNamePart(const QString& filePath) {
@@ -109,8 +165,24 @@ void StorageService::AddEncryptedAccount(Account& account, const QString& encryp
 
 bool StorageService::ExportDataAsync(const QString& filePath, const QString& password) {
     EnsureUnlocked();
+    if (password.isEmpty())
+        throw std::invalid_argument("An export needs a password: without one anybody who gets "
+                                    "the file could read every secret in it.");
     BackupPayload payload;
     payload.Accounts = GetAllAccountsAsync();
+    // A secret this session cannot open reads as the empty text; written so, a later import
+    // would put nothing in place of a secret that may still be recovered.
+    QStringList unopened;
+    for (const AccountPtr& account : *payload.Accounts) {
+        if (account->Secret().isEmpty())
+            unopened << QLatin1Char('"') + GetAccountTarget(*account) + QLatin1Char('"');
+    }
+    if (!unopened.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("The store cannot be exported: these accounts have no secret that "
+                           "this session can open: %1.")
+                .arg(unopened.join(QStringLiteral(", ")))
+                .toStdString());
     payload.Settings = GetSettingsAsync();
     const QString encrypted = _securityService.Encrypt(payload.ToJson(), password);
     // Plain secrets sit inside the encryption: owner-only, written in one step.
@@ -122,11 +194,7 @@ bool StorageService::ExportDataAsync(const QString& filePath, const QString& pas
 
 bool StorageService::ImportDataAsync(const QString& filePath, const QString& password) {
     EnsureUnlocked();
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot read '%1': %2").arg(filePath, file.errorString()).toStdString());
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(ReadImportFile(filePath));
     const std::optional<BackupPayload> payload =
         BackupPayload::FromJson(_securityService.Decrypt(text, password));
     if (!payload)
@@ -203,8 +271,8 @@ void StorageService::DeleteAccountAsync(const QUuid& id) {
              existing ? GetAccountDetails(*existing) : QStringLiteral(""));
 }
 
-void StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
-                                               const QString& newPassword) {
+int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
+                                              const QString& newPassword) {
     EnsureUnlocked();
     const AccountList rows = _accountRepository.GetAllAsync();
     const QString password = newPassword.isEmpty() ? QStringLiteral("") : newPassword;
@@ -213,6 +281,8 @@ void StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
         QString Stored;
         // Null when the row stays as it is.
         QString Rewritten;
+        // Encrypted, but under none of the passwords tried.
+        bool Unopened = false;
         std::exception_ptr Error;
     };
     std::vector<Rotation> rotations(rows.size());
@@ -228,8 +298,10 @@ void StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
             if (IsEncryptedFormat(plain)) {
                 const std::optional<QString> opened = DecryptForRotation(plain, oldPassword);
                 // Sealing the encrypted text itself would lose the secret for good.
-                if (!opened)
+                if (!opened) {
+                    rotation.Unopened = true;
                     return;
+                }
                 plain = *opened;
             }
             rotation.Rewritten = _securityService.Encrypt(plain, password);
@@ -252,6 +324,8 @@ void StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
     });
     WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
              QStringLiteral("RotateAccountSecrets"));
+    return int(std::count_if(rotations.begin(), rotations.end(),
+                             [](const Rotation& rotation) { return rotation.Unopened; }));
 }
 
 void StorageService::EnsureUnlocked() const {

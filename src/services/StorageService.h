@@ -15,6 +15,9 @@
 // would.
 class StorageService : public IStorageService {
 public:
+    // Larger files are refused before they are read.
+    static constexpr qint64 MaxImportFileBytes = 64 * 1024 * 1024;
+
     StorageService(const DatabaseContext& dbContext, AccountRepository& accountRepository,
                    SettingsRepository& settingsRepository,
                    OperationLogRepository& operationLogRepository,
@@ -33,7 +36,10 @@ public:
     bool ImportDataAsync(const QString& filePath, const QString& password) override;
     std::shared_ptr<Settings> GetSettingsAsync() override;
     void UpdateSettingsAsync(const Settings& settings) override;
-    void RotateAccountSecretsAsync(const QString& oldPassword, const QString& newPassword) override;
+    int RotateAccountSecretsAsync(const QString& oldPassword, const QString& newPassword) override;
+
+    // The issuer and name, or the id when both are blank.
+    static QString GetAccountTarget(const Account& account);
 
 private:
     // What one stored secret reads as, worked out without touching the database.
@@ -62,7 +68,6 @@ private:
     void WriteLog(const QString& operation, const QString& target, const QString& details);
 
     static bool IsEncryptedFormat(const QString& secret);
-    static QString GetAccountTarget(const Account& account);
     static QString GetAccountDetails(const Account& account);
     static AccountPtr Clone(const Account& account, const QString& encryptedSecret);
 

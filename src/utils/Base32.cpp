@@ -55,6 +55,18 @@ QByteArray Base32::Decode(QStringView input) {
     return bytes;
 }
 
+bool Base32::IsValid(QStringView input) {
+    int digits = 0;
+    for (const QChar ch : input) {
+        if (ValueOf(ch.unicode()) != NotInAlphabet)
+            ++digits;
+        else if (ch != QLatin1Char(' ') && ch != QLatin1Char('-') && ch != QLatin1Char('='))
+            return false;
+    }
+    // Two digits make the first byte.
+    return digits >= 2;
+}
+
 QString Base32::Encode(const QByteArray& data) {
     if (data.isEmpty())
         return QStringLiteral("");

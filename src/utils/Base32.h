@@ -14,6 +14,10 @@ public:
     // do not fill a byte are dropped.
     static QByteArray Decode(QStringView input);
 
+    // True when the text is a usable secret: Base32 digits in either case that give at least
+    // one byte, with nothing else but the blanks, hyphens and "=" padding Decode skips.
+    static bool IsValid(QStringView input);
+
     // Upper case, padded with "=" to a multiple of 8 characters; empty or null data gives
     // the empty text.
     static QString Encode(const QByteArray& data);

@@ -60,8 +60,13 @@ private:
 QString HotpGenerator::GenerateHotp(const QString& secret, int64_t counter, int digits) {
     if (!IsValidDigits(digits))
         return QStringLiteral("");
+    return GenerateHotpFromKey(Base32::Decode(secret), counter, digits);
+}
 
-    const QByteArray key = Base32::Decode(secret);
+QString HotpGenerator::GenerateHotpFromKey(const QByteArray& key, int64_t counter, int digits) {
+    if (!IsValidDigits(digits))
+        return QStringLiteral("");
+
     std::array<unsigned char, 8> message{};
     uint64_t value = static_cast<uint64_t>(counter);
     for (int i = 7; i >= 0; --i) {

@@ -2,6 +2,7 @@
 
 #include "utils/OtpConstants.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -18,4 +19,7 @@ public:
     // A digit count outside MinDigits..MaxDigits gives the empty text.
     static QString GenerateHotp(const QString& secret, int64_t counter,
                                 int digits = OtpConstants::DefaultDigits);
+    // The same from the decoded key, for callers that keep it between codes.
+    static QString GenerateHotpFromKey(const QByteArray& key, int64_t counter,
+                                       int digits = OtpConstants::DefaultDigits);
 };

@@ -263,7 +263,7 @@ void WriteValue(QString& out, const JsonValue& value, int depth) {
 
 class Parser {
 public:
-    explicit Parser(const QString& text) : _text(text) {}
+    Parser(const QString& text, qsizetype maxValues) : _text(text), _maxValues(maxValues) {}
 
     JsonValue ParseDocument() {
         SkipWhitespace();
@@ -303,6 +303,8 @@ private:
     JsonValue ParseValue(int depth) {
         if (AtEnd())
             Fail("unexpected end of the document");
+        if (++_values > _maxValues)
+            Fail("the document holds too many values");
         const char16_t c = Peek().unicode();
         switch (c) {
         case '{':
@@ -387,6 +389,14 @@ private:
         }
     }
 
+    // The four hexadecimal digits of a "u" escape.
+    char16_t ParseHexEscape() {
+        int code = 0;
+        for (int i = 0; i < 4; ++i)
+            code = code * 16 + HexDigit();
+        return char16_t(code);
+    }
+
     int HexDigit() {
         if (AtEnd())
             Fail("unexpected end in an escape");
@@ -444,10 +454,20 @@ private:
                 result += QLatin1Char('\t');
                 break;
             case 'u': {
-                int code = 0;
-                for (int i = 0; i < 4; ++i)
-                    code = code * 16 + HexDigit();
-                result += QChar(char16_t(code));
+                const char16_t code = ParseHexEscape();
+                // A surrogate stands for nothing alone; UTF-8 would write it as "?".
+                if (QChar::isLowSurrogate(code))
+                    Fail("unpaired surrogate in an escape");
+                result += QChar(code);
+                if (QChar::isHighSurrogate(code)) {
+                    if (QStringView(_text).mid(_pos, 2) != QLatin1String("\\u"))
+                        Fail("unpaired surrogate in an escape");
+                    _pos += 2;
+                    const char16_t low = ParseHexEscape();
+                    if (!QChar::isLowSurrogate(low))
+                        Fail("unpaired surrogate in an escape");
+                    result += QChar(low);
+                }
                 break;
             }
             default:
@@ -456,19 +476,43 @@ private:
         }
     }
 
+    // By hand: a regular expression would look at the whole rest of the text for each number.
     JsonValue ParseNumber() {
-        static const QRegularExpression number(
-            QStringLiteral("-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?"));
-        const auto m = number.match(_text, _pos, QRegularExpression::NormalMatch,
-                                    QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch())
+        const qsizetype start = _pos;
+        if (Peek() == QLatin1Char('-'))
+            ++_pos;
+        if (Peek() == QLatin1Char('0'))
+            ++_pos;
+        else
+            SkipDigits();
+        if (Peek() == QLatin1Char('.')) {
+            ++_pos;
+            SkipDigits();
+        }
+        if (Peek() == QLatin1Char('e') || Peek() == QLatin1Char('E')) {
+            ++_pos;
+            if (Peek() == QLatin1Char('+') || Peek() == QLatin1Char('-'))
+                ++_pos;
+            SkipDigits();
+        }
+        return JsonValue::NumberText(_text.mid(start, _pos - start));
+    }
+
+    // One digit or more.
+    void SkipDigits() {
+        const auto isDigit = [this] {
+            return Peek() >= QLatin1Char('0') && Peek() <= QLatin1Char('9');
+        };
+        if (!isDigit())
             Fail("invalid number");
-        _pos += m.capturedLength();
-        return JsonValue::NumberText(m.captured());
+        while (isDigit())
+            ++_pos;
     }
 
     const QString& _text;
+    const qsizetype _maxValues;
     qsizetype _pos = 0;
+    qsizetype _values = 0;
 };
 
 } // namespace
@@ -479,8 +523,8 @@ QString Write(const JsonValue& value) {
     return out;
 }
 
-JsonValue Parse(const QString& text) {
-    return Parser(text).ParseDocument();
+JsonValue Parse(const QString& text, qsizetype maxValues) {
+    return Parser(text, maxValues).ParseDocument();
 }
 
 } // namespace Json

@@ -69,12 +69,18 @@ private:
 namespace Json {
 
 inline constexpr int MaxDepth = 64;
+// A parsed value takes far more memory than its text ("0," becomes about 110 bytes), so the
+// number of values is bounded, not only the text: the default holds some 65,000 accounts of
+// an export in about 110 MB.
+inline constexpr qsizetype MaxValues = 1'000'000;
 
 // Indented with two spaces, ": " after names, "\n" between lines, no final line break.
 QString Write(const JsonValue& value);
 
-// Strict JSON (no comments, no trailing commas, nesting up to MaxDepth); throws JsonError.
-JsonValue Parse(const QString& text);
+// Strict JSON (no comments, no trailing commas, nesting up to MaxDepth, no unpaired
+// surrogate escapes, at most maxValues values counting members and elements); throws
+// JsonError.
+JsonValue Parse(const QString& text, qsizetype maxValues = MaxValues);
 
 QString FormatDate(const DateTime& value);
 // "Z" reads as UTC, an offset as local time, no zone as unspecified.

@@ -10,16 +10,26 @@ namespace {
 
 constexpr int QuietZoneModules = 1;
 
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 QImage QrCodeGenerator::Generate(const QString& content, int width, int height) {
     if (width < 0 || height < 0)
         throw std::invalid_argument("The size of a QR code picture cannot be negative.");
+    if (width > MaxPictureSide || height > MaxPictureSide)
+        throw std::invalid_argument("The QR code picture is too large.");
 
     // The writer's margin and size count pixels: take the bare module matrix and scale it here.
-    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
-                                        .setMargin(0)
-                                        .encode(content.toStdWString(), 0, 0);
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+    writer.setMargin(0);
+    // Without a declared character set readers guess, and read Latin-1 letters as Japanese.
+    // ASCII reads the same in every one, so links stay the plain codes every reader knows.
+    if (!IsAscii(content))
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+    const ZXing::BitMatrix matrix = writer.encode(content.toStdWString(), 0, 0);
     const int modules = matrix.width() + 2 * QuietZoneModules;
     const int scale = std::max(1, std::min(width, height) / modules);
     const int imageWidth = std::max(width, modules * scale);

@@ -164,7 +164,8 @@ private slots:
         {
             const DatabaseContext database;
             SettingsRepository settings(database);
-            ::SecurityService security(settings);
+            const AccountRepository accounts(database);
+            ::SecurityService security(settings, accounts);
             security.UnlockAsync(QStringLiteral(""));
             security.SetMasterPasswordAsync(QStringLiteral("correct horse"));
         }

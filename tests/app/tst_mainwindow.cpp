@@ -5,11 +5,13 @@
 #include "data/SettingsRepository.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -32,6 +34,10 @@ QQuickItem* FindIn(QQuickItem* item, const QString& name) {
 // The item of the window's scene with that name, wherever a loader or repeater put it.
 QQuickItem* Find(QQuickWindow* window, const char* name) {
     return FindIn(window->contentItem(), QLatin1String(name));
+}
+
+QRectF SceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 // Clicks the middle of a control as the user would, once it is laid out. The click counts as
@@ -74,6 +80,22 @@ class MainWindowTest : public QObject {
         SettingsRepository settings(database);
         settings.SetValueAsync(QStringLiteral("Language"), language);
         settings.SetValueAsync(QStringLiteral("Theme"), theme);
+    }
+
+    // The program past its wizard with the language dialog opened from the sidebar, on screen.
+    QQuickWindow* OpenLanguageDialog() {
+        StartProgram();
+        _app->MainVM().SetupWizard()->Finish();
+        QQuickWindow* main = _window->Window();
+        const QWindowList before = QGuiApplication::topLevelWindows();
+        Click(main, Find(main, "LanguageButton"));
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            auto* dialog = qobject_cast<QQuickWindow*>(window);
+            if (!before.contains(window) && dialog != nullptr &&
+                QTest::qWaitForWindowExposed(dialog))
+                return dialog;
+        }
+        return nullptr;
     }
 
 private slots:
@@ -172,11 +194,48 @@ private slots:
         QVERIFY(!Find(window, "SidebarTitle")->isVisible());
         QVERIFY(!Find(window, "ThemeButton")->isVisible());
         QVERIFY(!Find(window, "LanguageLabel")->isVisible());
+        // The strip's items, and so the selection behind a glyph, sit in its middle, clear of
+        // the divider on its right edge.
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        for (const char* name : {"NavigationList", "LanguageButton", "MenuButton"}) {
+            const QRectF item = SceneRect(Find(window, name));
+            QCOMPARE(item.center().x(), 34.0);
+            QCOMPARE(item.width(), 44.0);
+        }
 
         Click(window, Find(window, "MenuButton"));
         QCOMPARE(Find(window, "Sidebar")->width(), 290.0);
         QVERIFY(Find(window, "SidebarTitle")->isVisible());
         QVERIFY(Find(window, "LanguageLabel")->isVisible());
+    }
+
+    // A short window still shows that the navigation goes on below.
+    void sidebarScrollsWhenTheWindowIsShort_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("tall enough") << QSize(1100, 700) << false;
+        QTest::newRow("640 by 480") << QSize(640, 480) << true;
+    }
+    void sidebarScrollsWhenTheWindowIsShort() {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrollBar);
+        StartProgram();
+        _app->MainVM().SetupWizard()->Finish();
+        QQuickWindow* window = _window->Window();
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QQuickItem* bar = nullptr;
+        for (QQuickItem* child : Find(window, "Sidebar")->childItems())
+            if (child->inherits("QQuickScrollBar"))
+                bar = child;
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->isVisible(), scrollBar);
+        if (scrollBar) {
+            // Between the items and the divider.
+            QVERIFY(SceneRect(bar).left() >= SceneRect(Find(window, "NavigationList")).right());
+            QVERIFY(SceneRect(bar).right() < Find(window, "Sidebar")->width() - 1);
+        }
     }
 
     void toastShowsNoticesOfTheMessageService() {
@@ -234,18 +293,8 @@ private slots:
         QFETCH(QString, pick);
         QFETCH(bool, save);
         QFETCH(QString, stored);
-        StartProgram();
-        _app->MainVM().SetupWizard()->Finish();
-        QQuickWindow* main = _window->Window();
-        const QWindowList before = QGuiApplication::topLevelWindows();
-
-        Click(main, Find(main, "LanguageButton"));
-        QQuickWindow* dialog = nullptr;
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (!before.contains(window))
-                dialog = qobject_cast<QQuickWindow*>(window);
+        QQuickWindow* dialog = OpenLanguageDialog();
         QVERIFY(dialog != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(dialog->size(), QSize(400, 250));
         QVERIFY(dialog->flags().testFlag(Qt::FramelessWindowHint));
         auto* selection = dialog->property("vm").value<LanguageSelectionViewModel*>();
@@ -262,6 +311,36 @@ private slots:
         QCOMPARE(_app->MainVM().CurrentLanguage(), stored);
     }
 
+    // The open list shows every language, below the drop-down and above the buttons; the window
+    // grows for it and goes back to its size when the list closes.
+    void languageDialogListShowsEveryLanguage() {
+        QQuickWindow* dialog = OpenLanguageDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->size(), QSize(400, 250));
+
+        QQuickItem* box = Find(dialog, "LanguageList");
+        Click(dialog, box);
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(dialog->height() > 250);
+        QVERIFY(QQuickTest::qWaitForPolish(dialog));
+        QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
+
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(list->property("count").toInt(), 8);
+        // Nothing to scroll: the list is as tall as its rows.
+        QVERIFY(list->height() >= list->property("contentHeight").toReal());
+        const QRectF shown = SceneRect(list);
+        QVERIFY(shown.top() >= SceneRect(box).bottom());
+        QVERIFY(shown.bottom() <= SceneRect(Find(dialog, "SaveButton")).top());
+        QVERIFY(shown.bottom() <= dialog->height());
+
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_COMPARE(dialog->size(), QSize(400, 250));
+        QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
+        dialog->close();
+    }
+
     void messageWindowTellsWhenItHasClosed() {
         StartProgram();
         bool closed = false;
@@ -276,6 +355,89 @@ private slots:
         QVERIFY(!closed);
         Click(window, Find(window, "CloseButton"));
         QTRY_VERIFY(closed);
+    }
+
+    // A page's dialog gets its model as `vm`, owns it, and reports its result once.
+    void pageDialogGetsItsModelAndReportsItsResult() {
+        StartProgram();
+        QPointer<QObject> model = new QObject;
+        QList<QVariant> results;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("NoSuchDialog.qml"));
+        QVERIFY(!_window->ShowDialog(QStringLiteral("shell/NoSuchDialog"), model,
+                                     [&](const QVariant& result) { results << result; }));
+        // A dialog that cannot be made takes its model along and reports nothing.
+        QVERIFY(model.isNull());
+        QVERIFY(results.isEmpty());
+
+        QPointer<QObject> question =
+            new ConfirmDialogViewModel(QStringLiteral("Delete"), QStringLiteral("Really?"));
+        QVERIFY(_window->ShowDialog(QStringLiteral("shell/ConfirmDialog"), question,
+                                    [&](const QVariant& result) { results << result; }));
+        auto* dialog = qobject_cast<QQuickWindow*>(question->parent());
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        Click(dialog, Find(dialog, "ConfirmButton"));
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results.at(0).toBool(), true);
+        QTRY_VERIFY(question.isNull());
+    }
+
+    // The account page's actions open their dialogs over this window: the dashboard's QR request
+    // and the page's add button both ask for the add-account dialog (not built yet: logged).
+    void accountActionsOpenTheirDialogsOverTheWindow() {
+        StartProgram();
+        MainViewModel& vm = _app->MainVM();
+        vm.SetupWizard()->Finish();
+        QTRY_VERIFY(!vm.IsSetupWizardVisible());
+        QVERIFY(_window->AccountActions() != nullptr);
+        for (int request = 0; request < 2; ++request) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("AddAccountDialog.qml"));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("accounts/AddAccountDialog could not be opened"));
+        }
+        vm.DashboardVM()->ScanQrCodeCommand()->Execute();
+        vm.NavigateToAccountList();
+        QTRY_VERIFY(Find(_window->Window(), "AddButton") != nullptr);
+        Click(_window->Window(), Find(_window->Window(), "AddButton"));
+    }
+
+    // Each picker opens over the window and reports nothing when the user cancels.
+    void pickersReportNothingWhenCancelled_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open") << "open";
+        QTest::newRow("save") << "save";
+        QTest::newRow("folder") << "folder";
+    }
+    void pickersReportNothingWhenCancelled() {
+        QFETCH(QString, kind);
+        StartProgram();
+        std::optional<QStringList> chosen;
+        const auto one = [&](const QString& path) { chosen = QStringList{path}; };
+        if (kind == u"open")
+            _window->PickOpenFiles(QStringLiteral("Pictures"),
+                                   {{QStringLiteral("Pictures"), {QStringLiteral("*.png")}}}, true,
+                                   [&](const QStringList& paths) { chosen = paths; });
+        else if (kind == u"save")
+            _window->PickSaveFile(QStringLiteral("Save"), QStringLiteral("backup.tolvanebackup"),
+                                  {QStringLiteral("Backup"), {QStringLiteral("*.tolvanebackup")}},
+                                  one);
+        else
+            _window->PickFolder(QStringLiteral("Folder"), one);
+
+        QObject* picker = nullptr;
+        for (QObject* child : _window->children())
+            if (child->metaObject()->indexOfSignal("finished(QVariant)") >= 0)
+                picker = child;
+        QVERIFY(picker != nullptr);
+        QObject* dialog = nullptr;
+        for (QObject* child : picker->children())
+            if (child->property("visible").toBool())
+                dialog = child;
+        QVERIFY(dialog != nullptr);
+        QVERIFY(!chosen.has_value());
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(chosen.has_value());
+        QVERIFY(chosen->isEmpty() || chosen->first().isEmpty());
     }
 
     void failedStartupReplacesTheWindowWithItsCause() {

@@ -133,6 +133,37 @@ private slots:
         QCOMPARE(f.repository.GetCountAsync(), 7);
     }
 
+    // The list read without secrets is the full read in every other column and in order.
+    void readWithoutSecretsKeepsAllButTheSecret() {
+        Fixture f;
+        const QList<QPair<QString, int>> rows = {{"b", 1}, {"a", 1}, {"z", 0}};
+        for (const auto& [name, sortOrder] : rows) {
+            Account account;
+            account.SetName(name);
+            account.SetIssuer(name.toUpper());
+            account.SetSecret(QStringLiteral("salt:nonce:cipher:tag"));
+            account.SetSortOrder(sortOrder);
+            account.SetGroup(name == u"z" ? QString() : QStringLiteral("Work"));
+            account.SetIsFavorite(name == u"a");
+            f.repository.AddAsync(account);
+        }
+        const AccountList full = f.repository.GetAllAsync();
+        const AccountList listed = f.repository.GetAllWithoutSecretsAsync();
+        QCOMPARE(Names(listed), (QStringList{"z", "a", "b"}));
+        for (size_t i = 0; i < full.size(); ++i) {
+            QCOMPARE(listed[i]->Id(), full[i]->Id());
+            QCOMPARE(listed[i]->Issuer(), full[i]->Issuer());
+            QCOMPARE(listed[i]->Group(), full[i]->Group());
+            QCOMPARE(listed[i]->Group().isNull(), full[i]->Group().isNull());
+            QCOMPARE(listed[i]->IsFavorite(), full[i]->IsFavorite());
+            QCOMPARE(listed[i]->SortOrder(), full[i]->SortOrder());
+            QCOMPARE(listed[i]->UpdatedAt(), full[i]->UpdatedAt());
+            QCOMPARE(full[i]->Secret(), QStringLiteral("salt:nonce:cipher:tag"));
+            QVERIFY(!listed[i]->Secret().isNull());
+            QVERIFY(listed[i]->Secret().isEmpty());
+        }
+    }
+
     void blankOptionalTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("blank");
@@ -273,6 +304,7 @@ private slots:
 
         // One bad row fails the whole list; no partial result.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.repository.GetAllAsync());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.repository.GetAllWithoutSecretsAsync());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.repository.GetByIdAsync(bad.Id()));
         QVERIFY(f.repository.GetByIdAsync(good.Id()));
     }

@@ -40,6 +40,11 @@ private:
     bool _hadPrevious;
 };
 
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions AllPermissions = OwnerOnly | QFile::ReadGroup | QFile::WriteGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther;
+
 class ScopedCurrentDir {
 public:
     explicit ScopedCurrentDir(const QString& path) : _previous(QDir::currentPath()) {
@@ -175,33 +180,59 @@ private slots:
 
     void dataFolderLocation_data() {
         QTest::addColumn<QString>("xdg");
-        QTest::addColumn<bool>("homeHasShare");
+        QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("expectedBase");
+        QTest::addColumn<QStringList>("created");
 
-        // "@home", "@root" and "@cwd" stand for the temporary folders of the test.
-        QTest::newRow("absolute XDG_DATA_HOME") << "@root/xdg" << true << "@root/xdg";
-        QTest::newRow("relative XDG_DATA_HOME ignored")
-            << "relative/xdg" << true << "@home/.local/share";
-        QTest::newRow("unset XDG_DATA_HOME") << QString() << true << "@home/.local/share";
-        QTest::newRow("missing XDG_DATA_HOME folder") << "@root/missing" << true << "@cwd";
-        QTest::newRow("missing home share") << QString() << false << "@cwd";
+        // "@home", "@root" and "@cwd" stand for the temporary folders of the test; the home
+        // folder exists with an empty .local/share, or as "@root/bare" without one.
+        QTest::newRow("absolute XDG_DATA_HOME") << "@root/xdg"
+                                                << "@home"
+                                                << "@root/xdg" << QStringList{};
+        QTest::newRow("relative XDG_DATA_HOME ignored") << "relative/xdg"
+                                                        << "@home"
+                                                        << "@home/.local/share" << QStringList{};
+        QTest::newRow("unset XDG_DATA_HOME") << QString() << "@home"
+                                             << "@home/.local/share" << QStringList{};
+        // A missing base is made, so that every start finds the same store.
+        QTest::newRow("missing XDG_DATA_HOME folder")
+            << "@root/missing/xdg"
+            << "@home"
+            << "@root/missing/xdg" << QStringList{"@root/missing", "@root/missing/xdg"};
+        QTest::newRow("missing home share")
+            << QString() << "@root/bare"
+            << "@root/bare/.local/share"
+            << QStringList{"@root/bare/.local", "@root/bare/.local/share"};
+        // Without a usable home there is nowhere else to go.
+        QTest::newRow("home missing") << QString() << "@root/nobody"
+                                      << "@cwd" << QStringList{};
+        QTest::newRow("home unset") << QString() << QString() << "@cwd" << QStringList{};
+        QTest::newRow("home relative") << QString() << "home"
+                                       << "@cwd" << QStringList{};
+        QTest::newRow("share is a file") << QString() << "@root/filed"
+                                         << "@cwd" << QStringList{};
     }
     void dataFolderLocation() {
         QFETCH(QString, xdg);
-        QFETCH(bool, homeHasShare);
+        QFETCH(QString, home);
         QFETCH(QString, expectedBase);
+        QFETCH(QStringList, created);
         QTemporaryDir root;
-        const QString home = root.filePath(QStringLiteral("home"));
         const QString cwd = root.filePath(QStringLiteral("cwd"));
         QVERIFY(QDir().mkpath(cwd));
         QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("xdg"))));
-        QVERIFY(QDir().mkpath(homeHasShare ? home + QStringLiteral("/.local/share") : home));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("home/.local/share"))));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("bare"))));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("filed/.local"))));
+        QFile share(root.filePath(QStringLiteral("filed/.local/share")));
+        QVERIFY(share.open(QIODevice::WriteOnly));
+        share.close();
         const auto expand = [&](QString text) {
             return text.replace(QStringLiteral("@root"), root.path())
-                .replace(QStringLiteral("@home"), home)
+                .replace(QStringLiteral("@home"), root.filePath(QStringLiteral("home")))
                 .replace(QStringLiteral("@cwd"), cwd);
         };
-        const ScopedEnv homeEnv("HOME", home);
+        const ScopedEnv homeEnv("HOME", home.isNull() ? QString() : expand(home));
         const ScopedEnv xdgEnv("XDG_DATA_HOME", xdg.isNull() ? QString() : expand(xdg));
         const ScopedCurrentDir inCwd(cwd);
 
@@ -212,6 +243,21 @@ private slots:
         QCOMPARE(QFileInfo(context.DatabasePath()).absoluteFilePath(),
                  QDir(folder).filePath(QStringLiteral("Tolvane.db")));
         QVERIFY(QFileInfo(folder).isDir());
+        for (const QString& path : created + QStringList{folder}) {
+            QVERIFY2(QFileInfo(expand(path)).isDir(), qPrintable(path));
+            QCOMPARE(QFile::permissions(expand(path)) & AllPermissions, OwnerOnly);
+        }
+    }
+
+    // An older version, or the user, may have made the folder readable by others.
+    void existingDataFolderIsTightened() {
+        TempDataHome home;
+        QVERIFY(QDir().mkpath(home.DataFolder()));
+        QVERIFY(QFile::setPermissions(home.DataFolder(), OwnerOnly | QFile::ReadGroup |
+                                                             QFile::ExeGroup | QFile::ReadOther |
+                                                             QFile::ExeOther));
+        const DatabaseContext context;
+        QCOMPARE(QFile::permissions(home.DataFolder()) & AllPermissions, OwnerOnly);
     }
 };
 

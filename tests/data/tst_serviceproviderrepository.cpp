@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -235,6 +237,29 @@ private slots:
         db.repository.InitializeBuiltInProvidersAsync();
         QCOMPARE(db.BuiltInCount(), 27);
         QCOMPARE(db.Version(), QStringLiteral("1"));
+    }
+
+    // Two first starts at once: the second waits for the first one's seeding and then finds
+    // its rows, instead of finding none as the first was still writing and seeding again.
+    void concurrentFirstStartsSeedOnce() {
+        Database db;
+        SqliteConnection other = db.context.CreateConnection();
+        other.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.Execute(QStringLiteral(
+            "INSERT INTO ServiceProviders (Id, Name, CreatedAt, IsBuiltIn) "
+            "VALUES ('00000000-0000-0000-0000-000000000001', 'GitHub', 'x', 1); "
+            "INSERT INTO Settings (Key, Value) VALUES ('BuiltInProviders.Version', '1')"));
+
+        auto seeding = std::async(std::launch::async, [&db] {
+            ServiceProviderRepository(db.context).InitializeBuiltInProvidersAsync();
+        });
+        // Still waiting for the other start's write lock.
+        QCOMPARE(seeding.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+        other.Execute(QStringLiteral("COMMIT"));
+        seeding.get();
+
+        QCOMPARE(db.Rows().size(), 1);
+        QCOMPARE(db.BuiltInCount(), 1);
     }
 
     void addedProviderReadsBackAsWritten() {

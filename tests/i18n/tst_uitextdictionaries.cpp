@@ -12,6 +12,9 @@
 
 namespace {
 
+// Every dictionary holds this many keys.
+constexpr int kKeyCount = 440;
+
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
 // Every key, as a beginning followed by each of its names.
@@ -49,10 +52,10 @@ const KeyGroup kKeyGroups[] = {
      "AccountCountLabel CancelMultiSelect DescriptionHint DescriptionLabel DescriptionWatermark "
      "Detail DetailPrompt DetailTitle DetailTooltip Dev DragHint DragToReorder Label Merge "
      "MergeCategories MergeHint MergePreview MergePreviewFormat MergePrompt MergeSelectTarget "
-     "MergeTarget MergeTitle MultiSelect NameLabel NameWatermark NoDescription Placeholder "
-     "RenamePrompt RenameTitle SearchPlaceholder SelectedCategories Settings SettingsPrompt "
-     "SettingsTitle SettingsTooltip SortBy SortByCount SortByCountHint SortByName SortByNameHint "
-     "SortOrderLabel Title ViewProperties"},
+     "MergeTarget MergeTitle MultiSelect NameExists NameLabel NameWatermark NoDescription "
+     "Placeholder RenamePrompt RenameTitle SearchPlaceholder SelectedCategories Settings "
+     "SettingsPrompt SettingsTitle SettingsTooltip SortBy SortByCount SortByCountHint SortByName "
+     "SortByNameHint SortOrderLabel Title ViewProperties"},
     {"Lang.Dashboard.",
      "AddAccount AutoLockDisabled AutoLockEnabled BackupWarning BackupWarningLong DaysAgo HoursAgo "
      "ImportBackup JustNow LockApp MasterPasswordNotSet MasterPasswordSet MinutesAgo "
@@ -121,7 +124,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
                                                    {"Backup", 69},
-                                                   {"Category", 43},
+                                                   {"Category", 44},
                                                    {"Dashboard", 18},
                                                    {"Dialog", 4},
                                                    {"Export", 28},
@@ -223,8 +226,8 @@ private slots:
 
     void keyListFollowsAreas() {
         const QStringList keys = ExpectedKeys();
-        QCOMPARE(keys.size(), 439);
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 439);
+        QCOMPARE(keys.size(), kKeyCount);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), kKeyCount);
         QHash<QString, int> perArea;
         for (const QString& key : keys)
             ++perArea[AreaOf(key)];
@@ -238,7 +241,7 @@ private slots:
         QFETCH(QString, code);
         const QStringList expected = ExpectedKeys();
         const UiTextDictionary dictionary = Dictionary(code);
-        QCOMPARE(dictionary.Count(), 439);
+        QCOMPARE(dictionary.Count(), kKeyCount);
         QStringList keys = dictionary.Keys();
         keys.sort();
         QStringList sortedExpected = expected;
@@ -255,7 +258,7 @@ private slots:
         const QByteArray json = SourceJson(code);
         // A key written twice would silently lose one text in a JSON reader.
         static const QRegularExpression member(QStringLiteral("\"Lang\\.[^\"]*\"\\s*:"));
-        QCOMPARE(QString::fromUtf8(json).count(member), 439);
+        QCOMPARE(QString::fromUtf8(json).count(member), kKeyCount);
         QJsonParseError error;
         const QJsonObject source = QJsonDocument::fromJson(json, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -732,7 +735,7 @@ private slots:
         const auto dictionary = UiTextDictionaries::Load(path);
         QCOMPARE(dictionary.has_value(), !code.isNull());
         if (dictionary) {
-            QCOMPARE(dictionary->Count(), 439);
+            QCOMPARE(dictionary->Count(), kKeyCount);
             const QString key = QStringLiteral("Lang.Theme.Dark");
             QCOMPARE(
                 dictionary->Find(key),

@@ -1,5 +1,10 @@
 #include "RegisterUiTypes.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/accounts/AccountPageActions.h"
+#include "viewmodels/accounts/AccountPageFakes.h"
+#include "viewmodels/categories/CategoryDetailDialogViewModel.h"
+#include "viewmodels/categories/CategorySettingsDialogViewModel.h"
+#include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 #include "viewmodels/shell/ShellFixture.h"
@@ -27,6 +32,9 @@ class QmlViewsTest : public QObject {
     std::unique_ptr<ShellFixture> _shell;
     std::unique_ptr<MainViewModel> _vm;
     std::unique_ptr<ToastController> _toast;
+    std::unique_ptr<FakeDialogHost> _dialogs;
+    FakeClipboard _clipboard;
+    std::unique_ptr<AccountPageActions> _accountActions;
     std::unique_ptr<QQmlEngine> _engine;
 
     // Creates `qml` (which may use the context properties below) and shows it when it is a
@@ -59,8 +67,22 @@ private slots:
         _shell->Providers.InitializeBuiltInProvidersAsync();
         _shell->AccountService.Accounts.push_back(FakeAccountService::Make("alice", "GitHub"));
         _shell->Logs.AddAsync(OperationLog{});
+        Category work;
+        work.SetName("Work");
+        _shell->Categories.AddAsync(work);
+        const AccountPtr member = FakeAccountService::Make("bob", "");
+        member->SetGroup("Work");
+        _shell->Accounts.AddAsync(*member);
         _vm = _shell->BuildMainViewModel();
+        CategoryListViewModel* categories = _vm->CategoryListVM();
+        categories->LoadAsync();
+        CategoryItemViewModel* card = categories->AllCategories().front();
+        card->SetIsExpanded(true);
         _toast = std::make_unique<ToastController>();
+        _dialogs = std::make_unique<FakeDialogHost>();
+        _accountActions =
+            std::make_unique<AccountPageActions>(*_vm->AccountListVM(), *_dialogs, _clipboard,
+                                                 &_shell->Messages, nullptr, AccountPageLinks{});
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
         QQmlContext* context = _engine->rootContext();
@@ -75,9 +97,23 @@ private slots:
         context->setContextProperty(
             "confirmVm", new ConfirmDialogViewModel("Delete", "Delete it?", _engine.get()));
         context->setContextProperty("windowHost", new QObject(_engine.get()));
+        context->setContextProperty("categoryCard", card);
+        context->setContextProperty("categoryRow", card->Accounts().front());
+        context->setContextProperty("categoryDetailVm",
+                                    new CategoryDetailDialogViewModel(*card, _engine.get()));
+        context->setContextProperty("categorySettingsVm", new CategorySettingsDialogViewModel(
+                                                              "Work", "", {"Home"}, _engine.get()));
+        context->setContextProperty("mergeCategoriesVm",
+                                    new MergeCategoriesDialogViewModel({card}, _engine.get()));
+        context->setContextProperty("pageActions", _accountActions.get());
+        context->setContextProperty(
+            "cardVm", new AccountItemViewModel(FakeAccountService::Make("carol", "GitHub"),
+                                               _vm->AccountListVM()));
     }
     void cleanup() {
         _engine.reset();
+        _accountActions.reset();
+        _dialogs.reset();
         _toast.reset();
         _vm.reset();
         _shell.reset();
@@ -90,8 +126,10 @@ private slots:
             return QByteArray("Window { width: 1100; height: 700; ") + body + " }";
         };
         QTest::newRow("AppButton") << item("AppButton { text: \"x\"; look: \"danger\" }");
+        QTest::newRow("AppScrollBar") << item("AppScrollBar {}");
         QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
+        QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");
@@ -100,9 +138,18 @@ private slots:
         QTest::newRow("DashboardPage")
             << item("DashboardPage { anchors.fill: parent; vm: mainVm.DashboardVM }");
         QTest::newRow("AccountListPage")
-            << item("AccountListPage { anchors.fill: parent; vm: mainVm.AccountListVM }");
+            << item("AccountListPage { anchors.fill: parent; vm: mainVm.AccountListVM; actions: "
+                    "pageActions }");
+        QTest::newRow("AccountCard") << item("AccountCard { width: 800; card: cardVm; list: "
+                                             "mainVm.AccountListVM; actions: pageActions }");
+        QTest::newRow("GlyphMenuItem")
+            << item("GlyphMenuItem { text: \"x\"; glyph: \"M0 0H24V24z\" }");
         QTest::newRow("CategoryListPage")
             << item("CategoryListPage { anchors.fill: parent; vm: mainVm.CategoryListVM }");
+        QTest::newRow("CategoryCard")
+            << item("CategoryCard { item: categoryCard; listVm: mainVm.CategoryListVM }");
+        QTest::newRow("CategoryAccountRow") << item(
+            "CategoryAccountRow { width: 600; item: categoryRow; listVm: mainVm.CategoryListVM }");
         QTest::newRow("ServiceProviderListPage") << item(
             "ServiceProviderListPage { anchors.fill: parent; vm: mainVm.ServiceProviderListVM }");
         QTest::newRow("OperationLogPage")
@@ -124,10 +171,17 @@ private slots:
         QTest::newRow("LanguageSelectionDialog")
             << QByteArray("LanguageSelectionDialog { vm: languageVm }");
         QTest::newRow("ThemeSelectionDialog") << QByteArray("ThemeSelectionDialog { vm: themeVm }");
+        QTest::newRow("CategoryDetailDialog")
+            << QByteArray("CategoryDetailDialog { vm: categoryDetailVm }");
+        QTest::newRow("CategorySettingsDialog")
+            << QByteArray("CategorySettingsDialog { vm: categorySettingsVm }");
+        QTest::newRow("MergeCategoriesDialog")
+            << QByteArray("MergeCategoriesDialog { vm: mergeCategoriesVm }");
         QTest::newRow("MessageWindow")
             << QByteArray("MessageWindow { message: \"m\"; buttonText: \"OK\" }");
-        QTest::newRow("MainWindow")
-            << QByteArray("MainWindow { vm: mainVm; toast: toastController; host: windowHost }");
+        QTest::newRow("MainWindow") << QByteArray(
+            "MainWindow { vm: mainVm; toast: toastController; host: windowHost; accountActions: "
+            "pageActions }");
     }
     void everyViewLoads() {
         QFETCH(QByteArray, qml);
@@ -139,8 +193,9 @@ private slots:
     // The main window through everything the shell can show: every page in two languages
     // and both themes, the sidebar collapsed, the wizard coming and going, a toast.
     void mainWindowFollowsItsViewModel() {
-        const auto view =
-            Create("MainWindow { vm: mainVm; toast: toastController; host: windowHost }");
+        const auto view = Create(
+            "MainWindow { vm: mainVm; toast: toastController; host: windowHost; accountActions: "
+            "pageActions }");
         QVERIFY(view);
         auto* window = qobject_cast<QQuickWindow*>(view.get());
         QVERIFY(window);
@@ -160,6 +215,7 @@ private slots:
             Wait();
         }
         _vm->AccountListVM()->LoadAsync();
+        QTRY_VERIFY(!_vm->AccountListVM()->IsLoading());
         _vm->AddAccountAsync(FakeAccountService::Make("bob", "GitLab"));
         _vm->DeleteAccountAsync(_vm->AccountListVM()->Accounts().first());
         _toast->Show({QStringLiteral("Copied"), MessageType::Success});

@@ -22,6 +22,8 @@ enum class Reply {
     Unsynchronised, // leap indicator 3
     WrongOrigin,
     Silence,
+    JunkFirst,  // a datagram that is no NTP reply, then the reply
+    StaleFirst, // a reply to some other request, then the reply
 };
 
 // 2024-01-01T00:00:00Z in NTP seconds, and half a second.
@@ -107,6 +109,16 @@ private:
         case Reply::WrongOrigin:
             packet[31] = static_cast<char>(packet[31] ^ 0x01);
             break;
+        case Reply::JunkFirst:
+            socket.writeDatagram(QByteArray("junk"), client, clientPort);
+            break;
+        case Reply::StaleFirst: {
+            QByteArray stale = packet;
+            stale[31] = static_cast<char>(stale[31] ^ 0x01);
+            WriteBigEndian32(stale, 40, Seconds2024 - 3600);
+            socket.writeDatagram(stale, client, clientPort);
+            break;
+        }
         default:
             break;
         }
@@ -130,6 +142,9 @@ private slots:
         QTest::newRow("address") << int(Reply::Good) << "127.0.0.1" << Time2024;
         QTest::newRow("host name") << int(Reply::Good) << "localhost" << Time2024;
         QTest::newRow("longer packet") << int(Reply::LongerPacket) << "127.0.0.1" << Time2024;
+        // What fails the checks is passed over; the real reply still counts.
+        QTest::newRow("junk datagram first") << int(Reply::JunkFirst) << "127.0.0.1" << Time2024;
+        QTest::newRow("stale reply first") << int(Reply::StaleFirst) << "127.0.0.1" << Time2024;
         // 2^32 + 16 seconds after 1900.
         QTest::newRow("after the 2036 wrap") << int(Reply::NextEra) << "127.0.0.1"
                                              << "2036-02-07T06:28:32.0000000Z";

@@ -171,6 +171,30 @@ private slots:
         QCOMPARE(QString::fromUtf8(ReadFile(DumpPath(home))), expected);
     }
 
+    // The dump names accounts: nobody but the owner reads it, also when an older dump was
+    // open to others.
+    void dumpIsOwnerOnly_data() {
+        QTest::addColumn<bool>("olderDump");
+        QTest::newRow("new file") << false;
+        QTest::newRow("replacing a readable one") << true;
+    }
+    void dumpIsOwnerOnly() {
+        QFETCH(bool, olderDump);
+        TempDataHome home;
+        if (olderDump) {
+            QVERIFY(QDir().mkpath(home.DataFolder()));
+            WriteFile(DumpPath(home), "old");
+            QVERIFY(QFile::setPermissions(DumpPath(home), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ReadGroup | QFile::ReadOther));
+        }
+        QCOMPARE(OperationLogCli::TryRun({QStringLiteral("--dump-operationlogs")}), 0);
+        QCOMPARE(QFile::permissions(DumpPath(home)) &
+                     (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                      QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                      QFile::ExeOther),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void addAloneWritesNoDump() {
         TempDataHome home;
         QCOMPARE(OperationLogCli::TryRun({QStringLiteral("--ADD-TEST-OPERATIONLOG")}), 0);

@@ -1,3 +1,4 @@
+#include "data/AccountRepository.h"
 #include "data/DatabaseContext.h"
 #include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
@@ -35,7 +36,8 @@ class SecurityServiceTest : public QObject {
         TempDataHome home;
         DatabaseContext context;
         SettingsRepository settings{context};
-        SecurityService service{settings};
+        AccountRepository accounts{context};
+        SecurityService service{settings, accounts};
         // Without tables for the tests that never touch the settings.
         explicit Fixture(bool initialize = true) {
             if (initialize)
@@ -273,7 +275,7 @@ private slots:
         QVERIFY(hash.startsWith(QStringLiteral("$2a$11$")));
         QVERIFY(f.service.HasMasterPasswordAsync());
 
-        SecurityService fresh(f.settings);
+        SecurityService fresh(f.settings, f.accounts);
         QVERIFY(!fresh.UnlockAsync(QStringLiteral("passwort")));
         QVERIFY(fresh.UnlockAsync(password));
         QCOMPARE(fresh.GetSessionPassword(), password);
@@ -360,6 +362,86 @@ private slots:
                                      QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")));
         QVERIFY(!f.service.IsUnlocked());
         QVERIFY(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash).isNull());
+    }
+
+    // bcrypt stops after 72 bytes of a password; a longer one would stand for all passwords
+    // that start the same.
+    void setMasterPasswordRefusesMoreThan72Bytes_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("72 ASCII") << QString(72, u'a') << true;
+        QTest::newRow("73 ASCII") << QString(73, u'a') << false;
+        QTest::newRow("72 bytes of umlauts") << QString(36, u'ü') << true;
+        QTest::newRow("74 bytes of umlauts") << QString(37, u'ü') << false;
+        QTest::newRow("72 bytes of emoji") << QString(QStringLiteral("🔑")).repeated(18) << true;
+        QTest::newRow("76 bytes of emoji") << QString(QStringLiteral("🔑")).repeated(19) << false;
+    }
+    void setMasterPasswordRefusesMoreThan72Bytes() {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        Fixture f;
+        f.service.UnlockOnStartupAsync();
+        if (!accepted) {
+            try {
+                f.service.SetMasterPasswordAsync(password);
+                QFAIL("a password longer than 72 bytes was accepted");
+            } catch (const std::invalid_argument& e) {
+                QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("at most 72 bytes")));
+            }
+            QVERIFY(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash).isNull());
+            QCOMPARE(f.service.GetSessionPassword(), QStringLiteral(""));
+            return;
+        }
+        // Cheap enough at cost 11 for a few rows.
+        f.service.SetMasterPasswordAsync(password);
+        QCOMPARE(f.service.GetSessionPassword(), password);
+        SecurityService fresh(f.settings, f.accounts);
+        QVERIFY(fresh.UnlockAsync(password));
+        QVERIFY(!fresh.UnlockAsync(password.chopped(1)));
+    }
+
+    // A master password set before the limit, longer than 72 bytes: bcrypt takes any
+    // password that starts with the same 72 bytes, so the stored secrets must also open.
+    void longMasterPasswordMustOpenTheSecrets_data() {
+        const QString stem(72, u'a');
+        QTest::addColumn<QStringList>("sealedUnder"); // the passwords of the stored secrets
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("unlocks");
+        QTest::newRow("right password") << QStringList{stem + "REAL"} << stem + "REAL" << true;
+        QTest::newRow("other ending") << QStringList{stem + "REAL"} << stem + "typo" << false;
+        QTest::newRow("the first 72 bytes alone") << QStringList{stem + "REAL"} << stem << false;
+        QTest::newRow("one of several opens")
+            << QStringList{stem + "OLD", "", stem + "REAL"} << stem + "REAL" << true;
+        QTest::newRow("a damaged secret says nothing")
+            << QStringList{"damaged", stem + "REAL"} << stem + "REAL" << true;
+        // Nothing to check against: bcrypt has the last word.
+        QTest::newRow("no secrets") << QStringList{} << stem + "typo" << true;
+        QTest::newRow("plain secrets only") << QStringList{"plain"} << stem + "typo" << true;
+        // Not yet moved to the master password: they open under the empty one.
+        QTest::newRow("all under the empty password")
+            << QStringList{"", ""} << stem + "REAL" << true;
+    }
+    void longMasterPasswordMustOpenTheSecrets() {
+        QFETCH(QStringList, sealedUnder);
+        QFETCH(QString, password);
+        QFETCH(bool, unlocks);
+        Fixture f;
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash,
+                                 QuickHash(QString(72, u'a') + QStringLiteral("REAL")));
+        for (const QString& under : sealedUnder) {
+            Account account;
+            account.SetName(QStringLiteral("a"));
+            if (under == QLatin1String("plain"))
+                account.SetSecret(QStringLiteral("JBSWY3DPEHPK3PXP"));
+            else if (under == QLatin1String("damaged"))
+                account.SetSecret(QStringLiteral("AAAA:BBBB:CCCC:DDDD"));
+            else
+                account.SetSecret(f.service.Encrypt(QStringLiteral("JBSWY3DP"), under));
+            f.accounts.AddAsync(account);
+        }
+        QCOMPARE(f.service.UnlockAsync(password), unlocks);
+        QCOMPARE(f.service.IsUnlocked(), unlocks);
+        QCOMPARE(f.service.GetSessionPassword(), unlocks ? password : QString());
     }
 
     void failedSettingsWriteKeepsState_data() {

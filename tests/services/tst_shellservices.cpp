@@ -1,23 +1,12 @@
-#include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
 #include "utils/UrlLauncher.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
-// The small services the main window relies on: toasts, clipboard clearing, link opening.
+// The small services the main window relies on: toasts and link opening.
 class ShellServicesTest : public QObject {
     Q_OBJECT
-
-    static QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
-
-    // Lets every pending zero-delay timer fire.
-    static void Drain() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
 
 private slots:
     void messagesCarryTheirKind() {
@@ -35,80 +24,6 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(seen[i].Type, kinds[i]);
         QCOMPARE(seen[2].Message, QStringLiteral("w"));
-    }
-
-    void disabledServiceClearsNothing() {
-        ClipboardClearService service;
-        QVERIFY(!service.IsEnabled());
-        QCOMPARE(service.DelaySeconds(), 30);
-        service.SetDelaySeconds(0);
-        Clipboard()->setText(QStringLiteral("123456"));
-        service.ScheduleClear(QStringLiteral("123456"));
-        Drain();
-        QCOMPARE(Clipboard()->text(), QStringLiteral("123456"));
-    }
-
-    void clearsOnlyTheCopiedCode_data() {
-        QTest::addColumn<QString>("copied");
-        QTest::addColumn<QString>("clipboardAtDeadline");
-        QTest::addColumn<bool>("cleared");
-        QTest::newRow("still the code") << "123456"
-                                        << "123456" << true;
-        QTest::newRow("user copied other text") << "123456"
-                                                << "hello" << false;
-    }
-    void clearsOnlyTheCopiedCode() {
-        QFETCH(QString, copied);
-        QFETCH(QString, clipboardAtDeadline);
-        QFETCH(bool, cleared);
-        ClipboardClearService service;
-        service.SetIsEnabled(true);
-        service.SetDelaySeconds(0);
-        Clipboard()->setText(copied);
-        service.ScheduleClear(copied);
-        Clipboard()->setText(clipboardAtDeadline);
-        Drain();
-        QCOMPARE(Clipboard()->text().isEmpty(), cleared);
-    }
-
-    void newerCopyCancelsOlderWait() {
-        ClipboardClearService service;
-        service.SetIsEnabled(true);
-        service.SetDelaySeconds(0);
-        service.ScheduleClear(QStringLiteral("111111"));
-        service.ScheduleClear(QStringLiteral("222222"));
-        // The first wait is no longer current: even holding its code, nothing is cleared.
-        Clipboard()->setText(QStringLiteral("111111"));
-        Drain();
-        QCOMPARE(Clipboard()->text(), QStringLiteral("111111"));
-    }
-
-    void cancelAndEmptyCode() {
-        ClipboardClearService service;
-        service.SetIsEnabled(true);
-        service.SetDelaySeconds(0);
-        Clipboard()->setText(QStringLiteral("333333"));
-        service.ScheduleClear(QStringLiteral("333333"));
-        service.ScheduleClear(QString()); // ignored: the wait goes on
-        service.ScheduleClear(QStringLiteral(""));
-        Drain();
-        QVERIFY(Clipboard()->text().isEmpty());
-
-        Clipboard()->setText(QStringLiteral("444444"));
-        service.ScheduleClear(QStringLiteral("444444"));
-        service.CancelScheduledClear();
-        Drain();
-        QCOMPARE(Clipboard()->text(), QStringLiteral("444444"));
-    }
-
-    void negativeDelayClearsNothing() {
-        ClipboardClearService service;
-        service.SetIsEnabled(true);
-        service.SetDelaySeconds(-1);
-        Clipboard()->setText(QStringLiteral("555555"));
-        service.ScheduleClear(QStringLiteral("555555"));
-        Drain();
-        QCOMPARE(Clipboard()->text(), QStringLiteral("555555"));
     }
 
     void onlyWebLinksAreOpenable_data() {

@@ -111,7 +111,7 @@ private slots:
         f.settings.SetValueAsync(QStringLiteral("Theme"), QStringLiteral("Dark"));
         f.settings.SetValueAsync(QStringLiteral("Language"), QStringLiteral("de-DE"));
         f.settings.SetValueAsync(QStringLiteral("RefreshPeriod"), QStringLiteral("15"));
-        f.settings.SetValueAsync(QStringLiteral("AutoLockMinutes"), QStringLiteral(" -2 "));
+        f.settings.SetValueAsync(QStringLiteral("AutoLockMinutes"), QStringLiteral(" 12 "));
 
         const AccountList before = f.store.GetAllAccountsAsync();
         QVERIFY(f.store.ExportDataAsync(f.PathOf(QStringLiteral("all.bak")), QStringLiteral("pw")));
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(settings->Theme(), QStringLiteral("Dark"));
         QCOMPARE(settings->Language(), QStringLiteral("de-DE"));
         QCOMPARE(settings->RefreshPeriod(), 15);
-        QCOMPARE(settings->AutoLockMinutes(), -2);
+        QCOMPARE(settings->AutoLockMinutes(), 12);
 
         // Newest first: the import, the settings, then one entry per account.
         const OperationLogList logs = f.logs.GetRecentAsync(4);
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(logs[0].Details, QStringLiteral("Accounts=2"));
         QCOMPARE(logs[1].Operation, QStringLiteral("op.update_settings"));
         QCOMPARE(logs[1].Details, QStringLiteral("Theme=Dark; Language=de-DE; RefreshPeriod=15; "
-                                                 "AutoLockMinutes=-2"));
+                                                 "AutoLockMinutes=12"));
         QCOMPARE(logs[2].Operation, QStringLiteral("op.add_account"));
         for (const OperationLog& log : f.logs.GetAllAsync())
             QVERIFY(!log.Details.contains(QStringLiteral("JBSWY3DPEHPK3PXP")));
@@ -175,13 +175,51 @@ private slots:
 
     void emptyStoreExportsEmptyList() {
         Fixture f;
-        QVERIFY(f.store.ExportDataAsync(f.PathOf(QStringLiteral("e.bak")), QStringLiteral("")));
-        const QString document = f.Decrypted(QStringLiteral("e.bak"), QStringLiteral(""));
+        QVERIFY(f.store.ExportDataAsync(f.PathOf(QStringLiteral("e.bak")), QStringLiteral("pw")));
+        const QString document = f.Decrypted(QStringLiteral("e.bak"), QStringLiteral("pw"));
         QVERIFY(document.startsWith(QStringLiteral("{\n  \"Accounts\": [],\n  \"Settings\": {")));
         QVERIFY(!document.endsWith(QLatin1Char('\n')));
         const OperationLog log = f.logs.GetRecentAsync(1).front();
         QCOMPARE(log.Operation, QStringLiteral("op.export_backup"));
         QCOMPARE(log.Details, QStringLiteral("Accounts=0"));
+    }
+
+    // An export that could not be read back whole, or that anybody could read, is refused
+    // before anything is written.
+    void exportRefusals_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("unopenable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty password") << "" << false << "needs a password";
+        QTest::newRow("secret this session cannot open")
+            << "pw" << true
+            << "these accounts have no secret that this session can open: \"Bank / bob\", "
+               "\"carol\".";
+    }
+    void exportRefusals() {
+        QFETCH(QString, password);
+        QFETCH(bool, unopenable);
+        QFETCH(QString, message);
+        Fixture f;
+        f.store.AddAccountAsync(*MakeAccount(QStringLiteral("alice"), QStringLiteral("JBSWY3DP")));
+        if (unopenable) {
+            for (const QString& name : {QStringLiteral("bob"), QStringLiteral("carol")}) {
+                auto lost = MakeAccount(
+                    name, f.security.Encrypt(QStringLiteral("MFRGG"), QStringLiteral("forgotten")));
+                lost->SetIssuer(name == QLatin1String("bob") ? QStringLiteral("Bank") : QString());
+                f.accounts.AddAsync(*lost);
+            }
+        }
+        const QString path = f.PathOf(QStringLiteral("refused.bak"));
+        const int entries = f.logs.GetCountAsync();
+        try {
+            f.store.ExportDataAsync(path, password);
+            QFAIL("the export was written");
+        } catch (const std::exception& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
+        }
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(f.logs.GetCountAsync(), entries);
     }
 
     void badFilesChangeNothing_data() {
@@ -209,6 +247,35 @@ private slots:
         QTest::newRow("account without name")
             << R"({"Accounts": [{"Secret": "S", "Name": null}], "Settings": {}})" << false << "pw"
             << false;
+        // Values no account can use.
+        const auto withAccount = [](const QString& members) {
+            return QStringLiteral(R"({"Accounts": [{"Name": "ok", "Secret": "JBSWY3DP"},
+                                                  {"Name": "bad", %1}], "Settings": {}})")
+                .arg(members);
+        };
+        QTest::newRow("empty secret") << withAccount(R"("Secret": "")") << false << "pw" << false;
+        QTest::newRow("blank secret")
+            << withAccount(R"("Secret": "   ")") << false << "pw" << false;
+        QTest::newRow("secret not Base32")
+            << withAccount(R"("Secret": "JBSW 1890")") << false << "pw" << false;
+        QTest::newRow("digits 0") << withAccount(R"("Secret": "JBSWY3DP", "Digits": 0)") << false
+                                  << "pw" << false;
+        QTest::newRow("digits 99")
+            << withAccount(R"("Secret": "JBSWY3DP", "Digits": 99)") << false << "pw" << false;
+        QTest::newRow("period 0") << withAccount(R"("Secret": "JBSWY3DP", "Period": 0)") << false
+                                  << "pw" << false;
+        QTest::newRow("negative period")
+            << withAccount(R"("Secret": "JBSWY3DP", "Period": -30)") << false << "pw" << false;
+        QTest::newRow("period 601")
+            << withAccount(R"("Secret": "JBSWY3DP", "Period": 601)") << false << "pw" << false;
+        QTest::newRow("unknown type")
+            << withAccount(R"("Secret": "JBSWY3DP", "Type": 2)") << false << "pw" << false;
+        QTest::newRow("negative type")
+            << withAccount(R"("Secret": "JBSWY3DP", "Type": -1)") << false << "pw" << false;
+        QTest::newRow("negative refresh period")
+            << R"({"Accounts": [], "Settings": {"RefreshPeriod": -1}})" << false << "pw" << false;
+        QTest::newRow("negative auto-lock")
+            << R"({"Accounts": [], "Settings": {"AutoLockMinutes": -5}})" << false << "pw" << false;
         QTest::newRow("same id twice")
             << R"({"Accounts": [{"Id": "0f8fad5b-d9cb-469f-a165-70867728950e", "Name": "a", "Secret": "S"},
                                {"Id": "0F8FAD5B-D9CB-469F-A165-70867728950E", "Name": "b", "Secret": "T"}],
@@ -245,6 +312,61 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(
                 std::exception,
                 f.store.ImportDataAsync(f.PathOf(QStringLiteral("x.bak")), password));
+        }
+        QCOMPARE(f.Snapshot(), before);
+    }
+
+    // The limits themselves are fine, and a counter-based account has no period to check.
+    void importTakesTheLimits() {
+        Fixture f;
+        const QString document = QStringLiteral(
+            R"({"Accounts": [{"Name": "a", "Secret": "jbsw y3dp-ehpk====", "Digits": 1, "Period": 1},
+                             {"Name": "b", "Secret": "MFRGG", "Digits": 10, "Period": 600},
+                             {"Name": "c", "Secret": "MFRGG", "Type": 1, "Period": 0}],
+                "Settings": {"RefreshPeriod": 0, "AutoLockMinutes": 0}})");
+        f.WriteFile(QStringLiteral("limits.bak"),
+                    f.security.Encrypt(document, QStringLiteral("pw")).toUtf8());
+        QVERIFY(
+            f.store.ImportDataAsync(f.PathOf(QStringLiteral("limits.bak")), QStringLiteral("pw")));
+        QCOMPARE(f.store.GetAllAccountsAsync().size(), size_t(3));
+    }
+
+    // The refusal names what is wrong and where, so the user can find it.
+    void importRefusalNamesTheAccount() {
+        Fixture f;
+        const QString document = QStringLiteral(
+            R"({"Accounts": [{"Id": "11111111-2222-3333-4444-555555555555", "Name": "alice",
+                              "Issuer": "Bank", "Secret": "JBSWY3DP", "Digits": 99}],
+                "Settings": {}})");
+        f.WriteFile(QStringLiteral("named.bak"),
+                    f.security.Encrypt(document, QStringLiteral("pw")).toUtf8());
+        try {
+            f.store.ImportDataAsync(f.PathOf(QStringLiteral("named.bak")), QStringLiteral("pw"));
+            QFAIL("the file was imported");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The file cannot be imported: account \"Bank / alice\" "
+                                    "(11111111-2222-3333-4444-555555555555) has 99 digits; 1 to "
+                                    "10 are possible."));
+        }
+    }
+
+    // A file too large for any real store is refused unread: reading one whole took many
+    // times its size before it could be refused.
+    void oversizedFileIsRefusedUnread() {
+        Fixture f;
+        f.store.AddAccountAsync(*MakeAccount(QStringLiteral("keep"), QStringLiteral("JBSWY3DP")));
+        QFile file(f.PathOf(QStringLiteral("huge.bak")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(StorageService::MaxImportFileBytes + 1)); // sparse: no disk used
+        file.close();
+        const QStringList before = f.Snapshot();
+        try {
+            f.store.ImportDataAsync(file.fileName(), QStringLiteral("pw"));
+            QFAIL("a file over 64 MiB was read");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("The file cannot be imported: it is larger than 64 MiB."));
         }
         QCOMPARE(f.Snapshot(), before);
     }

@@ -392,7 +392,8 @@ private slots:
             f.Plant(shortNonce, 6),
         };
         const DateTime start = DateTime::UtcNow();
-        f.store.RotateAccountSecretsAsync(QStringLiteral("o"), QStringLiteral("n"));
+        // The two secrets no password opens are reported, for the caller to tell the user.
+        QCOMPARE(f.store.RotateAccountSecretsAsync(QStringLiteral("o"), QStringLiteral("n")), 2);
 
         const QString expected[] = {"AAAA", "BBBB", "CCCC", "EEEE"};
         for (int i = 0; i < 4; ++i) {
@@ -422,7 +423,7 @@ private slots:
         QFETCH(QString, newPassword);
         Fixture f;
         const AccountPtr planted = f.Plant(f.security.Encrypt(Base32, QStringLiteral("o")));
-        f.store.RotateAccountSecretsAsync(QStringLiteral("o"), newPassword);
+        QCOMPARE(f.store.RotateAccountSecretsAsync(QStringLiteral("o"), newPassword), 0);
         QCOMPARE(f.security.Decrypt(f.StoredSecret(planted->Id()), QStringLiteral("")), Base32);
     }
 

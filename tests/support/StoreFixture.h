@@ -16,7 +16,7 @@ struct StoreFixture {
     SettingsRepository settings{context};
     AccountRepository accounts{context};
     OperationLogRepository logs{context};
-    SecurityService security{settings};
+    SecurityService security{settings, accounts};
     StorageService store{context, accounts, settings, logs, security};
 
     explicit StoreFixture(bool unlock = true) {

@@ -61,6 +61,27 @@ private slots:
         QCOMPARE(Base32::Decode(text), bytes);
     }
 
+    void validity_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("upper case") << "JBSWY3DPEHPK3PXP" << true;
+        QTest::newRow("lower case, grouped") << "jbsw y3dp-ehpk" << true;
+        QTest::newRow("padded") << "MZXW6===" << true;
+        QTest::newRow("two digits") << "MY" << true;
+        QTest::newRow("one digit") << "M" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks only") << "  " << false;
+        QTest::newRow("digit 1") << "JBSWY3DP1" << false;
+        QTest::newRow("digit 8") << "JBSW8" << false;
+        QTest::newRow("punctuation") << "JBSW!Y3DP" << false;
+        QTest::newRow("other script") << "秘密" << false;
+    }
+    void validity() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(Base32::IsValid(text), valid);
+    }
+
     void roundTripOfAnyBytes() {
         auto* random = QRandomGenerator::global();
         for (int length = 0; length <= 64; ++length) {

@@ -58,15 +58,73 @@ private slots:
         QTest::newRow("single quotes") << "{'a': 1}";
         QTest::newRow("truncated") << R"({"a": [1, 2)";
         QTest::newRow("leading zero") << "01";
+        QTest::newRow("minus alone") << "[-]";
+        QTest::newRow("point without digits") << "1.";
+        QTest::newRow("exponent without digits") << "[1e+]";
+        QTest::newRow("leading point") << ".5";
+        QTest::newRow("plus sign") << "+1";
         QTest::newRow("bad escape") << R"("\x")";
         QTest::newRow("raw control") << "\"a\nb\"";
         QTest::newRow("two documents") << "{} {}";
         QTest::newRow("empty") << "";
         QTest::newRow("too deep") << QString(65, QLatin1Char('[')) + QString(65, QLatin1Char(']'));
+        // A lone surrogate is no character; it would reach the store as "?".
+        QTest::newRow("lone high surrogate") << R"("a\ud800b")";
+        QTest::newRow("high surrogate at the end") << R"("\uD83D")";
+        QTest::newRow("lone low surrogate") << R"("\uDE00")";
+        QTest::newRow("high surrogate before a letter") << R"("\uD83Dx")";
+        QTest::newRow("two high surrogates") << R"("\uD83D\uD83D")";
+        QTest::newRow("high surrogate before another escape") << R"("\uD83D\n")";
+        QTest::newRow("surrogates in the wrong order") << R"("\uDE00\uD83D")";
+        QTest::newRow("lone surrogate in a name") << R"({"\udfff": 1})";
     }
     void rejectsInvalidDocuments() {
         QFETCH(QString, text);
         QVERIFY_THROWS_EXCEPTION(JsonError, Json::Parse(text));
+    }
+
+    void numbersKeepTheirText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative zero") << "-0";
+        QTest::newRow("fraction and exponent") << "-0.5e-3";
+        QTest::newRow("capital exponent") << "12E+4";
+        QTest::newRow("long") << "123456789012345678901234567890";
+    }
+    void numbersKeepTheirText() {
+        QFETCH(QString, text);
+        const JsonValue value = Json::Parse(QStringLiteral("[") + text + QStringLiteral("]"));
+        QCOMPARE(value.Elements().at(0).Lexeme(), text);
+    }
+
+    void surrogatePairEscapes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("upper case") << R"("\uD83D\uDE00")" << QStringLiteral("😀");
+        QTest::newRow("lower case") << R"("x\ud834\udd1ey")" << QStringLiteral("x𝄞y");
+        QTest::newRow("unescaped") << QStringLiteral("\"😀\"") << QStringLiteral("😀");
+    }
+    void surrogatePairEscapes() {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QCOMPARE(Json::Parse(text).ToNullableString(QStringLiteral("v")), value);
+    }
+
+    // Parsed values cost far more than their text, so their number is bounded.
+    void valueCountIsBounded() {
+        const auto array = [](int count) {
+            QStringList zeros;
+            for (int i = 0; i < count; ++i)
+                zeros << QStringLiteral("0");
+            return QLatin1Char('[') + zeros.join(QLatin1Char(',')) + QLatin1Char(']');
+        };
+        // The array counts as a value of its own.
+        QCOMPARE(Json::Parse(array(9), 10).Elements().size(), size_t(9));
+        QVERIFY_THROWS_EXCEPTION(JsonError, Json::Parse(array(10), 10));
+        QVERIFY_THROWS_EXCEPTION(JsonError, Json::Parse(QStringLiteral(R"({"a": 1, "b": 2})"), 2));
+        // The default leaves room for any real store and refuses a flood.
+        QCOMPARE(Json::Parse(array(100'000)).Elements().size(), size_t(100'000));
+        QVERIFY_THROWS_EXCEPTION(JsonError, Json::Parse(array(int(Json::MaxValues))));
     }
 
     void acceptsDepthLimit() {

@@ -122,8 +122,12 @@ private slots:
         QTest::newRow("negative width") << "x" << -1 << 10;
         QTest::newRow("negative height") << "x" << 10 << -1;
         QTest::newRow("too long for any version") << QString(8000, u'a') << 512 << 512;
+        // Refused by the writer's own limit, never by an allocation that happens to fail.
         QTest::newRow("too large for a picture") << "x" << 100'000 << 100'000;
         QTest::newRow("one side too large") << "x" << INT_MAX << 1;
+        QTest::newRow("just over the limit")
+            << "x" << QrCodeGenerator::MaxPictureSide + 1 << QrCodeGenerator::MaxPictureSide + 1;
+        QTest::newRow("height over the limit") << "x" << 10 << QrCodeGenerator::MaxPictureSide + 1;
     }
     void generateRejectsBadInput() {
         QFETCH(QString, content);
@@ -131,6 +135,56 @@ private slots:
         QFETCH(int, height);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  QrCodeGenerator::Generate(content, width, height));
+    }
+
+    void generateAtTheSizeLimit() {
+        const int side = QrCodeGenerator::MaxPictureSide;
+        QCOMPARE(QrCodeGenerator::Generate(SampleUri, side, side).size(), QSize(side, side));
+    }
+
+    // Text beyond ASCII is written as UTF-8 and says so; a reader left to guess took the
+    // Latin-1 bytes 0xA1 to 0xDF for Japanese half-width letters.
+    void roundTripsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("umlauts") << QStringLiteral("ÄÖÜ");
+        QTest::newRow("signs") << QStringLiteral("±5°");
+        QTest::newRow("Latin-1 in a link")
+            << QStringLiteral("otpauth://totp/Bäckerei:jürgen?secret=JBSWY3DP&issuer=Bäckerei");
+        QTest::newRow("all of Latin-1") << [] {
+            QString text;
+            for (char16_t c = 0xA0; c <= 0xFF; ++c)
+                text += QChar(c);
+            return text;
+        }();
+        QTest::newRow("CJK") << QStringLiteral("日本語のテキスト");
+        QTest::newRow("mixed with emoji") << QStringLiteral("Grüße 🔑 ±");
+        QTest::newRow("ASCII") << SampleUri;
+    }
+    void roundTripsText() {
+        QFETCH(QString, text);
+        const QImage picture = QrCodeGenerator::Generate(text, 512, 512);
+        QCOMPARE(QrCodeDecoder::DecodeQrTexts(picture), QStringList{text});
+
+        if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+            QSKIP("zbarimg is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("text.png");
+        QVERIFY(picture.save(path, "PNG"));
+        const auto zbar = RunTool("zbarimg", {"--raw", "-q", path});
+        QVERIFY(zbar);
+        QCOMPARE(QString::fromUtf8(zbar->chopped(1)), text);
+    }
+
+    // Codes of other writers, which declare no character set, are read as before: UTF-8
+    // bytes are recognised as such.
+    void readsUndeclaredUtf8OfOtherWriters() {
+        if (QStandardPaths::findExecutable("qrencode").isEmpty())
+            QSKIP("qrencode is not installed");
+        const QString text = QStringLiteral("Grüße 日本");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("foreign.png");
+        QVERIFY(RunTool("qrencode", {"-8", "-s", "6", "-o", path, text}));
+        QCOMPARE(QrCodeDecoder::DecodeQrTexts(QrCodeDecoder::LoadPicture(path)), QStringList{text});
     }
 
     // Ours and an independent reader both read the PNG that an export would save.

@@ -1,5 +1,6 @@
 #include "viewmodels/ViewModelBase.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,12 +17,18 @@ class SampleViewModel : public ViewModelBase {
     Q_PROPERTY(int Count READ Count NOTIFY CountChanged)
     Q_PROPERTY(QString Summary READ Summary NOTIFY SummaryChanged)
     Q_PROPERTY(bool IsBusy READ IsBusy CONSTANT)
+    Q_PROPERTY(int Mode READ ModeNumber NOTIFY ModeChanged)
+    Q_PROPERTY(QVariant SelectAll READ SelectAll NOTIFY SelectAllChanged)
+    Q_PROPERTY(QObject* Selected READ Selected NOTIFY SelectedChanged)
 
 public:
     QString Name() const { return _name; }
     int Count() const { return _count; }
     QString Summary() const { return _name + QString::number(_count); }
     bool IsBusy() const { return false; }
+    int ModeNumber() const { return static_cast<int>(_mode); }
+    QVariant SelectAll() const { return _selectAll ? QVariant(*_selectAll) : QVariant(); }
+    QObject* Selected() const { return _selected; }
 
     bool SetName(const QString& value) { return SetField(_name, value, "Name"); }
     bool SetNameFromLiteral(const char* value) { return SetField(_name, value, "Name"); }
@@ -41,6 +48,9 @@ signals:
     void NameChanged();
     void CountChanged();
     void SummaryChanged();
+    void ModeChanged();
+    void SelectAllChanged();
+    void SelectedChanged();
 
 private:
     QString _name;
@@ -129,8 +139,6 @@ private slots:
         QTest::newRow("notifying property")
             << "Name" << QStringList({"PropertyChanged:Name", "NameChanged"});
         QTest::newRow("constant property") << "IsBusy" << QStringList({"PropertyChanged:IsBusy"});
-        QTest::newRow("no such property") << "Unknown" << QStringList({"PropertyChanged:Unknown"});
-        QTest::newRow("case differs") << "name" << QStringList({"PropertyChanged:name"});
         QTest::newRow("null") << QString() << QStringList({"PropertyChanged:"});
     }
     void raisingFromOutside() {
@@ -145,6 +153,33 @@ private slots:
                 vm.RaisePropertyChanged(name);
             QCOMPARE(recorder.Events, events);
         }
+    }
+
+    // A name that is no property would notify nothing: the run stops instead. The announcement
+    // runs in a child process of this test, which must die.
+    void misspeltNameStopsTheRun_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no such property") << "Unknown";
+        QTest::newRow("case differs") << "name";
+    }
+    void misspeltNameStopsTheRun() {
+        QFETCH(QString, name);
+        const QString child = qEnvironmentVariable("TOLVANE_ANNOUNCE");
+        if (!child.isEmpty()) {
+            SampleViewModel vm;
+            vm.RaisePropertyChanged(child);
+            return;
+        }
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TOLVANE_ANNOUNCE"), name);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("misspeltNameStopsTheRun:") + QTest::currentDataTag()});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QVERIFY(process.readAll().contains("has no property \"" + name.toUtf8()));
     }
 };
 

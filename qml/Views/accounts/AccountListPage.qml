@@ -3,44 +3,344 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tolvane
 
-// The account list: one card per account with its current code.
-PageFrame {
+// The account page: the category filter, the search box with name suggestions and the page's
+// buttons above the pinned cards, in a band of their own, and the other cards. Both lists make
+// cards only for what is in view; one card menu serves every card.
+Item {
     id: page
 
     required property AccountListViewModel vm
+    required property AccountPageActions actions
 
-    titleKey: "Lang.Nav.AllAccounts"
+    readonly property string closeGlyph: "M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 12z"
+    readonly property string infoGlyph: "M11 7h2v2h-2zm0 4h2v6h-2zm1-9C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z"
+    readonly property string pencilGlyph: "M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04c.39-.39.39-1.02 0-1.41l-2.34-2.34c-.39-.39-1.02-.39-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z"
+    readonly property string pinGlyph: "M16 9V4l1 1c.55 0 1-.45 1-1s-.45-1-1-1H7c-.55 0-1 .45-1 1s.45 1 1 1l1-1v5c0 1.66-1.34 3-3 3v2h5.97v7l1 1 1-1v-7H19v-2c-1.66 0-3-1.34-3-3z"
+    readonly property string listGlyph: "M3 13h2v-2H3v2zm0 4h2v-2H3v2zm0-8h2V7H3v2zm4 4h14v-2H7v2zm0 4h14v-2H7v2zM7 7v2h14V7H7z"
+    readonly property string doubleTickGlyph: "M18 7l-1.41-1.41-6.34 6.34 1.41 1.41L18 7zm4.24-1.41L11.66 16.17 7.48 12l-1.41 1.41L11.66 19l12-12-1.42-1.41zM.41 13.41L6 19l1.41-1.41L1.83 12 .41 13.41z"
+    readonly property string downloadGlyph: "M19 12v7H5v-7H3v7c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2v-7h-2zm-6 .67l2.59-2.58L17 11.5l-5 5-5-5 1.41-1.41L11 12.67V3h2z"
+    readonly property string binGlyph: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"
 
-    ListView {
+    function text(key) {
+        return Lang.revision >= 0 ? Lang.get(key) : ""
+    }
+
+    SelectButtonTextConverter {
+        id: selectButtonText
+    }
+
+    ColumnLayout {
         anchors.fill: parent
-        clip: true
-        spacing: 12
-        model: page.vm.Accounts
+        spacing: 0
 
-        delegate: Card {
-            id: card
+        // The top bar: filter and search on the left, the page's buttons on the right; what
+        // does not fit beside them goes to the next line.
+        Flow {
+            id: topBar
+            Layout.fillWidth: true
+            Layout.bottomMargin: 32
+            spacing: 12
 
-            required property AccountItemViewModel modelData
+            RowLayout {
+                id: filterGroup
+                spacing: 4
 
-            width: ListView.view.width
-            spacing: 4
+                ComboBox {
+                    id: categoryBox
+                    objectName: "CategoryFilter"
+                    Layout.preferredWidth: 200
+                    implicitHeight: 40
+                    model: page.vm.CategoryNames
+                    currentIndex: page.vm.SelectedCategoryIndex
+                    displayText: currentIndex < 0 ? page.text("Lang.AllCategories") : currentText
+                    onActivated: index => page.vm.SelectedCategoryIndex = index
 
-            Label {
-                Layout.fillWidth: true
-                text: card.modelData.Issuer.length > 0
-                      ? card.modelData.Issuer + " · " + card.modelData.Name : card.modelData.Name
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.bold: true
+                    delegate: ItemDelegate {
+                        required property string modelData
+                        required property int index
+                        width: categoryBox.width
+                        highlighted: categoryBox.highlightedIndex === index
+                        contentItem: Label {
+                            text: modelData
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.semiColorText0
+                        }
+                    }
+                    popup.height: Math.min(popup.contentItem.implicitHeight, 240)
+                }
+
+                AppButton {
+                    id: clearFilter
+                    objectName: "ClearFilterButton"
+                    visible: page.vm.SelectedCategory !== null
+                    look: "transparent"
+                    Layout.preferredWidth: 40
+                    Layout.preferredHeight: 40
+                    padding: 0
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: page.text("Lang.ClearFilter")
+                    background: Rectangle {
+                        radius: 4
+                        color: clearFilter.fill
+                    }
+                    contentItem: Item {
+                        PathIcon {
+                            anchors.centerIn: parent
+                            width: 18
+                            height: 18
+                            path: page.closeGlyph
+                            color: Theme.semiColorText2
+                        }
+                    }
+                    onClicked: page.vm.ClearCategoryFilter()
+                }
+            }
+
+            TextField {
+                id: search
+                objectName: "SearchBox"
+                // Gives way to the buttons before they have to wrap, down to 200.
+                width: Math.max(200, Math.min(260, topBar.width - filterGroup.width
+                                              - actionGroup.width - 3 * topBar.spacing - 1))
+                implicitHeight: 40
+                placeholderText: page.text("Lang.SearchPlaceholder")
+                text: page.vm.SearchQuery
                 color: Theme.semiColorText0
+                onTextEdited: page.vm.SearchQuery = text
+
+                // Stored names that hold the typed text anywhere, in any case.
+                readonly property var suggestions: {
+                    const typed = text.toLowerCase()
+                    if (typed.length === 0)
+                        return []
+                    return page.vm.AllAccountNames.filter(
+                                name => name !== text && name.toLowerCase().indexOf(typed) >= 0)
+                }
+
+                Popup {
+                    y: search.height + 2
+                    width: search.width
+                    padding: 4
+                    visible: search.activeFocus && search.suggestions.length > 0
+                    closePolicy: Popup.NoAutoClose
+                    focus: false
+
+                    contentItem: ListView {
+                        implicitHeight: Math.min(contentHeight, 240)
+                        clip: true
+                        model: search.suggestions
+                        delegate: ItemDelegate {
+                            required property string modelData
+                            width: ListView.view.width
+                            contentItem: Label {
+                                text: modelData
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Theme.semiColorText0
+                            }
+                            // The box follows the query; this delegate may go with the change.
+                            onClicked: page.vm.SearchQuery = modelData
+                        }
+                    }
+                    background: Rectangle {
+                        radius: 6
+                        color: Theme.semiColorBackground2
+                        border.color: Theme.semiColorBorder
+                    }
+                }
             }
-            Label {
-                text: card.modelData.Code
-                textFormat: Text.PlainText
-                font.pixelSize: 24
-                font.letterSpacing: 2
-                color: Theme.semiColorPrimary
+
+            // Pushes the buttons to the right edge while they fit on the first line.
+            Item {
+                width: Math.max(0, topBar.width - filterGroup.width - search.width
+                                - actionGroup.width - 3 * topBar.spacing - 1)
+                height: 1
             }
+
+            RowLayout {
+                id: actionGroup
+                spacing: 12
+
+                AppButton {
+                    objectName: "AddButton"
+                    visible: !page.vm.IsSelectionMode
+                    look: "solid"
+                    large: true
+                    text: page.text("Lang.AddAccount")
+                    onClicked: page.actions.OnAddClick()
+                }
+                AppButton {
+                    objectName: "SelectAllButton"
+                    visible: page.vm.IsSelectionMode
+                    large: true
+                    text: page.text("Lang.SelectAll")
+                    onClicked: page.actions.OnSelectAllClick()
+                }
+                AppButton {
+                    objectName: "DeleteSelectedButton"
+                    visible: page.vm.IsSelectionMode
+                    look: "danger"
+                    large: true
+                    text: page.text("Lang.DeleteSelected")
+                    onClicked: page.actions.OnDeleteSelectedClick()
+                }
+                AppButton {
+                    objectName: "SelectionToggle"
+                    checkable: true
+                    checked: page.vm.IsSelectionMode
+                    look: checked ? "solid" : ""
+                    large: true
+                    text: Lang.revision >= 0 ? selectButtonText.Convert(page.vm.IsSelectionMode) : ""
+                    onToggled: page.vm.IsSelectionMode = checked
+                }
+            }
+        }
+
+        // The pinned cards; the band goes away with the last of them.
+        Rectangle {
+            objectName: "PinnedBand"
+            visible: page.vm.PinnedAccounts.Count > 0
+            Layout.fillWidth: true
+            Layout.bottomMargin: 16
+            Layout.preferredHeight: Math.min(pinnedList.contentHeight + 9, 300)
+            color: "transparent"
+
+            ListView {
+                id: pinnedList
+                objectName: "PinnedList"
+                anchors.fill: parent
+                anchors.bottomMargin: 9
+                clip: true
+                spacing: 8
+                boundsBehavior: Flickable.StopAtBounds
+                model: page.vm.PinnedAccounts
+                ScrollBar.vertical: ScrollBar {}
+                delegate: cardDelegate
+            }
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.semiColorBorder
+            }
+        }
+
+        ListView {
+            id: mainList
+            objectName: "AccountList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            boundsBehavior: Flickable.StopAtBounds
+            model: page.vm.UnpinnedAccounts
+            ScrollBar.vertical: ScrollBar {}
+            delegate: cardDelegate
+
+            BusyIndicator {
+                objectName: "LoadingIndicator"
+                anchors.centerIn: parent
+                running: page.vm.IsLoading
+                visible: running
+            }
+        }
+    }
+
+    Component {
+        id: cardDelegate
+
+        AccountCard {
+            width: ListView.view.width - 12
+            list: page.vm
+            actions: page.actions
+            onMenuRequested: target => {
+                cardMenu.card = target
+                cardMenu.popup()
+            }
+        }
+    }
+
+    // The card menu: the single-account entries outside selection mode, the batch entries in it.
+    Menu {
+        id: cardMenu
+        objectName: "CardMenu"
+
+        property AccountItemViewModel card: null
+        readonly property bool selecting: page.vm.IsSelectionMode
+
+        GlyphMenuItem {
+            text: page.text("Lang.Details")
+            glyph: page.infoGlyph
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnDetailsClick(cardMenu.card)
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.Edit")
+            glyph: page.pencilGlyph
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnEditClick(cardMenu.card)
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.Pin")
+            glyph: page.pinGlyph
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnPinClick(cardMenu.card)
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.BatchPin")
+            glyph: page.pinGlyph
+            visible: cardMenu.selecting
+            onTriggered: page.actions.OnBatchPinClick()
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.MoveToCategory")
+            glyph: page.listGlyph
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnMoveToCategoryClick(cardMenu.card)
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.BatchMoveToCategory")
+            glyph: page.listGlyph
+            visible: cardMenu.selecting
+            onTriggered: page.actions.OnBatchMoveToCategoryClick()
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.MultiSelect")
+            glyph: page.doubleTickGlyph
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnToggleSelectionModeClick()
+        }
+        MenuSeparator {}
+        GlyphMenuItem {
+            text: page.text("Lang.ExportAccount")
+            glyph: page.downloadGlyph
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnExportAccountClick(cardMenu.card)
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.ExportAccount")
+            glyph: page.downloadGlyph
+            visible: cardMenu.selecting
+            onTriggered: page.actions.OnBatchExportAccountClick()
+        }
+        MenuSeparator {}
+        GlyphMenuItem {
+            text: page.text("Lang.Delete")
+            glyph: page.binGlyph
+            foreground: Theme.semiColorDanger
+            visible: !cardMenu.selecting
+            onTriggered: page.actions.OnDeleteClick(cardMenu.card)
+        }
+        GlyphMenuItem {
+            text: page.text("Lang.DeleteSelected")
+            glyph: page.binGlyph
+            foreground: Theme.semiColorDanger
+            visible: cardMenu.selecting
+            onTriggered: page.actions.OnDeleteSelectedClick()
         }
     }
 }

@@ -4,22 +4,16 @@ import QtQuick.Layouts
 import Tolvane
 
 // The About page: name, version, the project's web page and the licence.
-ColumnLayout {
+PageFrame {
     id: page
 
     required property AboutViewModel vm
 
-    spacing: 24
-
-    Label {
-        text: (Lang.revision >= 0 ? Lang.get("Lang.About.Title") : "")
-        font.pixelSize: 25
-        font.bold: true
-        color: Theme.semiColorText0
-    }
+    titleKey: "Lang.About.Title"
 
     Card {
-        Layout.fillWidth: true
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 16
 
         Label {
@@ -70,6 +64,4 @@ ColumnLayout {
             color: Theme.semiColorText0
         }
     }
-
-    Item { Layout.fillHeight: true }
 }

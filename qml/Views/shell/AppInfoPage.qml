@@ -4,22 +4,16 @@ import QtQuick.Layouts
 import Tolvane
 
 // The app-info page. Nothing leads to it, but the window can show it.
-ColumnLayout {
+PageFrame {
     id: page
 
     required property SettingsViewModel vm
 
-    spacing: 24
-
-    Label {
-        text: (Lang.revision >= 0 ? Lang.get("Lang.Settings.Title") : "")
-        font.pixelSize: 25
-        font.bold: true
-        color: Theme.semiColorText0
-    }
+    titleKey: "Lang.Settings.Title"
 
     Card {
-        Layout.fillWidth: true
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 16
 
         Label {
@@ -42,6 +36,4 @@ ColumnLayout {
             }
         }
     }
-
-    Item { Layout.fillHeight: true }
 }

@@ -12,6 +12,8 @@ AppWindow {
     required property ToastController toast
     // Opens the language dialog (the C++ side of this window).
     required property QtObject host
+    // The account page's buttons, card presses and card menu (also the dashboard's add button).
+    required property AccountPageActions accountActions
 
     readonly property string menuGlyph: "M4 5H20a1 1 0 0 1 1 1V6a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM4 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM4 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"
     readonly property string globeGlyph: "M2.4 12 a9.6 9.6 0 1 0 19.2 0 a9.6 9.6 0 1 0 -19.2 0zM4 12 a8 8 0 1 0 16 0 a8 8 0 1 0 -16 0zM8.2 12 a3.8 8 0 1 0 7.6 0 a3.8 8 0 1 0 -7.6 0zM9.7 12 a2.3 8 0 1 0 4.6 0 a2.3 8 0 1 0 -4.6 0zM4.05 11.2H8.22V12.8H4.05zM9.71 11.2H14.29V12.8H9.71zM15.78 11.2H19.95V12.8H15.78z"
@@ -68,6 +70,7 @@ AppWindow {
                 }
 
                 ColumnLayout {
+                    id: paneColumn
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
@@ -86,7 +89,9 @@ AppWindow {
                             look: "transparent"
                             Layout.preferredWidth: 44
                             Layout.preferredHeight: 44
-                            Layout.rightMargin: 8
+                            // Only beside the title: collapsed, the margin would widen the strip's
+                            // column past its 44 and push the glyphs off the centre of the list.
+                            Layout.rightMargin: root.vm.IsSidebarExpanded ? 8 : 0
                             padding: 0
                             background: Rectangle {
                                 radius: 8
@@ -149,17 +154,33 @@ AppWindow {
                         model: root.vm.NavigationItems
                         boundsBehavior: Flickable.StopAtBounds
 
+                        // In the pane's right margin, between the items and the divider.
+                        ScrollBar.vertical: AppScrollBar {
+                            parent: pane
+                            x: paneColumn.x + paneColumn.width
+                            y: paneColumn.y + navigation.y
+                            height: navigation.height
+                        }
+
                         delegate: ItemDelegate {
                             id: navItem
 
                             required property NavigationItem modelData
+                            required property int index
                             readonly property bool selected: root.vm.SelectedNavigationItem === modelData
 
                             width: ListView.view.width
                             padding: 12
                             hoverEnabled: true
-                            focusPolicy: Qt.NoFocus
+                            focusPolicy: Qt.TabFocus
                             onClicked: root.vm.SelectedNavigationItem = modelData
+                            // Tabbing to an item scrolled out of a short sidebar brings it into view.
+                            onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+
+                            FocusRing {
+                                control: navItem
+                                anchors.margins: 0
+                            }
 
                             background: Rectangle {
                                 radius: 12
@@ -243,7 +264,10 @@ AppWindow {
                 }
                 PageLoader {
                     active: content.page instanceof AccountListViewModel
-                    sourceComponent: AccountListPage { vm: root.vm.AccountListVM }
+                    sourceComponent: AccountListPage {
+                        vm: root.vm.AccountListVM
+                        actions: root.accountActions
+                    }
                 }
                 PageLoader {
                     active: content.page instanceof CategoryListViewModel

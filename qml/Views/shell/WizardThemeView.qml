@@ -38,7 +38,8 @@ ColumnLayout {
         Repeater {
             model: view.step.AvailableThemes
 
-            Rectangle {
+            // A choice the keyboard reaches too: Tab focuses it, Space picks it.
+            AbstractButton {
                 id: card
 
                 required property var modelData
@@ -47,31 +48,33 @@ ColumnLayout {
                 objectName: "ThemeCard" + modelData.Id
                 width: 200
                 height: 160
-                radius: 12
-                color: Theme.semiColorBackground1
-                border.width: 1
-                border.color: selected || hover.hovered ? Theme.semiColorPrimary
-                                                        : Theme.semiColorBorder
-                scale: hover.hovered ? 1.02 : 1
+                padding: 24
+                hoverEnabled: true
+                focusPolicy: Qt.TabFocus
+                scale: hovered ? 1.02 : 1
+                onClicked: view.step.SelectedTheme = modelData.Id
 
-                Behavior on border.color {
-                    ColorAnimation { duration: 200 }
-                }
                 Behavior on scale {
                     NumberAnimation { duration: 200 }
                 }
 
-                HoverHandler {
-                    id: hover
-                    cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    onTapped: view.step.SelectedTheme = card.modelData.Id
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+                background: Rectangle {
+                    radius: 12
+                    color: Theme.semiColorBackground1
+                    border.width: 1
+                    border.color: card.selected || card.hovered ? Theme.semiColorPrimary
+                                                                : Theme.semiColorBorder
+
+                    Behavior on border.color {
+                        ColorAnimation { duration: 200 }
+                    }
                 }
 
-                ColumnLayout {
-                    anchors.fill: parent
-                    anchors.margins: 24
+                FocusRing { control: card }
+
+                contentItem: ColumnLayout {
                     spacing: 0
 
                     PathIcon {

@@ -3,47 +3,252 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tolvane
 
-// The time page: where the clock of the codes comes from.
+// The time page: where the clock of the codes comes from, the NTP server with the user's own
+// servers and a connection test, and what to know about both.
 PageFrame {
     id: page
 
     required property TimeSettingsViewModel vm
 
+    // A circled letter i.
+    readonly property string infoGlyph: "M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 1 0 -15.4 0zM10.7 7.9 a1.3 1.3 0 1 0 2.6 0 a1.3 1.3 0 1 0 -2.6 0zM11.7 10.4H12.3a0.6 0.6 0 0 1 0.6 0.6V16.4a0.6 0.6 0 0 1 -0.6 0.6H11.7a0.6 0.6 0 0 1 -0.6 -0.6V11a0.6 0.6 0 0 1 0.6 -0.6z"
+
     titleKey: "Lang.TimeSettings.Title"
 
-    ColumnLayout {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        spacing: 24
+    // A choice of the time source: a ring that fills with the primary colour when chosen.
+    component SourceButton: RadioButton {
+        id: source
 
-        Card {
-            Layout.fillWidth: true
+        spacing: 10
+        indicator: Rectangle {
+            x: source.leftPadding
+            y: (source.height - height) / 2
+            width: 18
+            height: 18
+            radius: 9
+            color: "transparent"
+            border.width: 2
+            border.color: source.checked ? Theme.semiColorPrimary : Theme.semiColorText3
 
-            Label {
-                text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.TimeSource") : "")
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
-                color: Theme.semiColorText0
-            }
-            Label {
-                Layout.fillWidth: true
-                text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.TimeSourceDesc") : "")
-                wrapMode: Text.Wrap
-                opacity: 0.7
-                color: Theme.semiColorText0
-            }
-            Label {
-                text: (Lang.revision >= 0 ? Lang.get(page.vm.UseNtpTime ? "Lang.TimeSettings.UseNtpTime"
-                                                                : "Lang.TimeSettings.UseSystemTime") : "")
-                font.weight: Font.Medium
+            Rectangle {
+                anchors.centerIn: parent
+                width: 8
+                height: 8
+                radius: 4
+                visible: source.checked
                 color: Theme.semiColorPrimary
             }
-            Label {
-                visible: page.vm.UseNtpTime && page.vm.NtpServer.length > 0
-                text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.NtpServer") : "") + ": "
-                      + page.vm.NtpServer
-                textFormat: Text.PlainText
-                color: Theme.semiColorText1
+        }
+        contentItem: Label {
+            leftPadding: source.indicator.width + source.spacing
+            text: source.text
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.semiColorText0
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: 24
+
+            Card {
+                Layout.fillWidth: true
+
+                Label {
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.TimeSource") : "")
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    color: Theme.semiColorText0
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.TimeSourceDesc") : "")
+                    wrapMode: Text.Wrap
+                    opacity: 0.7
+                    color: Theme.semiColorText0
+                }
+                SourceButton {
+                    objectName: "UseSystemTimeButton"
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.UseSystemTime") : "")
+                    checked: page.vm.UseSystemTime
+                    onToggled: page.vm.UseSystemTime = checked
+                }
+                SourceButton {
+                    objectName: "UseNtpTimeButton"
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.UseNtpTime") : "")
+                    checked: page.vm.UseNtpTime
+                    onToggled: page.vm.UseNtpTime = checked
+                }
+            }
+
+            // Shown under the system clock too, greyed out with its test button.
+            Card {
+                objectName: "ServerCard"
+                Layout.fillWidth: true
+                enabled: page.vm.UseNtpTime
+                opacity: enabled ? 1 : 0.5
+
+                Label {
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.NtpServer") : "")
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    color: Theme.semiColorText0
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.NtpServerDesc") : "")
+                    wrapMode: Text.Wrap
+                    opacity: 0.7
+                    color: Theme.semiColorText0
+                }
+                ComboBox {
+                    id: serverBox
+                    objectName: "ServerBox"
+                    Layout.fillWidth: true
+                    model: page.vm.NtpServers
+                    textRole: "Name"
+                    currentIndex: page.vm.SelectedNtpServerIndex
+                    onActivated: index => page.vm.SelectedNtpServerIndex = index
+                    popup.background: Rectangle {
+                        radius: 6
+                        color: Theme.semiColorBackground2
+                        border.width: 1
+                        border.color: Theme.semiColorBorder
+                    }
+
+                    delegate: ItemDelegate {
+                        id: serverItem
+
+                        required property int index
+                        required property var model
+
+                        width: serverBox.width
+                        highlighted: serverBox.highlightedIndex === index
+                        contentItem: Label {
+                            text: serverItem.model.Name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.semiColorText0
+                        }
+                        background: Rectangle {
+                            color: serverItem.highlighted ? Theme.semiColorFill1 : "transparent"
+                        }
+                    }
+                }
+                ColumnLayout {
+                    objectName: "CustomServerPanel"
+                    Layout.fillWidth: true
+                    visible: page.vm.SelectedNtpServer !== null && page.vm.SelectedNtpServer.IsCustom
+                    spacing: 8
+
+                    Label {
+                        text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.CustomServer") : "")
+                        opacity: 0.7
+                        color: Theme.semiColorText0
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+
+                        TextField {
+                            objectName: "CustomServerField"
+                            Layout.fillWidth: true
+                            text: page.vm.CustomNtpServer
+                            placeholderText: "例如: pool.ntp.org"
+                            onTextEdited: page.vm.CustomNtpServer = text
+                        }
+                        AppButton {
+                            objectName: "AddServerButton"
+                            look: "solid"
+                            text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.AddServer") : "")
+                            onClicked: page.vm.AddCustomServerAsync()
+                        }
+                    }
+                }
+                AppButton {
+                    objectName: "TestConnectionButton"
+                    Layout.alignment: Qt.AlignLeft
+                    enabled: !page.vm.IsTesting
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.TestConnection") : "")
+                    onClicked: page.vm.TestNtpConnectionAsync()
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    visible: page.vm.TestResult.length > 0
+                    implicitHeight: resultText.implicitHeight + 24
+                    radius: 4
+                    color: Theme.semiColorBackground0
+                    border.width: 1
+                    border.color: Theme.semiColorBorder
+
+                    Label {
+                        id: resultText
+                        objectName: "TestResultText"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 12
+                        text: page.vm.TestResult
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: "monospace"
+                        color: Theme.semiColorText0
+                    }
+                }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: notes.implicitHeight + 40
+                radius: 8
+                color: Theme.semiColorInfoBackground
+                border.width: 1
+                border.color: Theme.semiColorInfo
+
+                ColumnLayout {
+                    id: notes
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 20
+                    spacing: 8
+
+                    RowLayout {
+                        spacing: 8
+
+                        PathIcon {
+                            Layout.preferredWidth: 20
+                            Layout.preferredHeight: 20
+                            path: page.infoGlyph
+                            color: Theme.semiColorInfo
+                        }
+                        Label {
+                            text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.ImportantNote") : "")
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: Theme.semiColorInfo
+                        }
+                    }
+                    Repeater {
+                        model: ["Lang.TimeSettings.Note1", "Lang.TimeSettings.Note2", "Lang.TimeSettings.Note3"]
+
+                        Label {
+                            required property string modelData
+
+                            Layout.fillWidth: true
+                            text: (Lang.revision >= 0 ? Lang.get(modelData) : "")
+                            font.pixelSize: 12
+                            wrapMode: Text.Wrap
+                            color: Theme.semiColorText0
+                        }
+                    }
+                }
             }
         }
     }

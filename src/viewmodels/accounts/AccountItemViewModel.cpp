@@ -1,28 +1,128 @@
 #include "viewmodels/accounts/AccountItemViewModel.h"
 
-#include "services/IOtpService.h"
+#include "data/BuiltInServiceProviders.h"
+#include "viewmodels/IconImages.h"
+#include "viewmodels/accounts/AccountListViewModel.h"
 
-AccountItemViewModel::AccountItemViewModel(AccountPtr account, QObject* parent)
-    : ViewModelBase(parent), _account(std::move(account)) {}
+namespace {
 
-void AccountItemViewModel::SetAccount(AccountPtr account) {
-    _account = std::move(account);
-    emit AccountChanged();
+// The names the per-second refresh announces, made once: every card announces them every
+// second, so they are emitted directly instead of being looked up by name.
+const QString OtpName = QStringLiteral("Otp");
+const QString RemainingSecondsName = QStringLiteral("RemainingSeconds");
+const QString RemainingLabelName = QStringLiteral("RemainingLabel");
+const QString ProgressAngleName = QStringLiteral("ProgressAngle");
+
+QString Shorten(const QString& text) {
+    if (text.size() <= AccountItemViewModel::DisplayLength)
+        return text;
+    qsizetype cut = AccountItemViewModel::DisplayLength;
+    // Never half a character: a surrogate pair stays whole or goes.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("...");
 }
 
-void AccountItemViewModel::UpdateCode(const IOtpService& otpService) {
-    QString code = QStringLiteral("");
-    int remaining = 0;
-    if (_account->Type() == OtpType::Totp) {
-        try {
-            std::tie(code, remaining) = otpService.GetTotpWithRemaining(
-                _account->Secret(), _account->Digits(), _account->Period());
-        } catch (...) {
-            // A secret that gives no code leaves the card without one.
-            code = QStringLiteral("");
-            remaining = 0;
-        }
-    }
-    SetField(_code, code, QStringLiteral("Code"));
-    SetField(_remainingSeconds, remaining, QStringLiteral("RemainingSeconds"));
+} // namespace
+
+AccountItemViewModel::AccountItemViewModel(AccountPtr account,
+                                           AccountListViewModel* parentViewModel)
+    : ViewModelBase(parentViewModel), _account(std::move(account)),
+      _parentViewModel(parentViewModel) {
+    ResolveIcon();
+}
+
+QString AccountItemViewModel::DisplayName() const {
+    return Shorten(_account->Name());
+}
+
+QString AccountItemViewModel::DisplayIssuer() const {
+    const QString& issuer = _account->Issuer();
+    return issuer.isNull() ? QStringLiteral("") : Shorten(issuer);
+}
+
+QString AccountItemViewModel::IssuerIconImage() {
+    if (!HasIssuerIcon())
+        return QStringLiteral("");
+    if (_iconKey.isNull())
+        _iconKey = IconImages::Register(_issuerSvgContent);
+    return IconImages::Url(_iconKey);
+}
+
+void AccountItemViewModel::SetIsFavorite(bool value) {
+    if (value == _account->IsFavorite())
+        return;
+    _account->SetIsFavorite(value);
+    RaisePropertyChanged(QStringLiteral("IsFavorite"));
+}
+
+void AccountItemViewModel::SetOtp(const QString& value) {
+    if (_otp == value && _otp.isNull() == value.isNull())
+        return;
+    _otp = value;
+    emit PropertyChanged(OtpName);
+    emit OtpChanged();
+}
+
+void AccountItemViewModel::SetIsSelected(bool value) {
+    SetField(_isSelected, value, QStringLiteral("IsSelected"));
+}
+
+void AccountItemViewModel::SetRemainingSeconds(int value) {
+    if (_remainingSeconds == value)
+        return;
+    _remainingSeconds = value;
+    emit PropertyChanged(RemainingSecondsName);
+    emit RemainingSecondsChanged();
+    emit PropertyChanged(RemainingLabelName);
+    emit RemainingLabelChanged();
+    emit PropertyChanged(ProgressAngleName);
+    emit ProgressAngleChanged();
+}
+
+QString AccountItemViewModel::RemainingLabel() const {
+    if (_account->Type() != OtpType::Totp)
+        return QStringLiteral("计数器模式");
+    return QStringLiteral("剩余 ") + QString::number(_remainingSeconds) + u's';
+}
+
+double AccountItemViewModel::ProgressAngle() const {
+    const int period = _account->Period();
+    if (period <= 0)
+        return 0;
+    return double(_remainingSeconds) / period * 360.0;
+}
+
+void AccountItemViewModel::RefreshOtp(DateTime utcNow) {
+    const TotpCodeCache::Reading reading =
+        _codes.Read(_account->Secret(), _account->Digits(), _account->Period(), utcNow);
+    SetOtp(reading.Code);
+    SetRemainingSeconds(reading.RemainingSeconds);
+}
+
+void AccountItemViewModel::UpdateFrom(const ::Account& account) {
+    _account->SetName(account.Name());
+    _account->SetIssuer(account.Issuer());
+    _account->SetSecret(account.Secret());
+    _account->SetType(account.Type());
+    _account->SetDigits(account.Digits());
+    _account->SetPeriod(account.Period());
+    _account->SetCounter(account.Counter());
+    _account->SetGroup(account.Group());
+    _account->SetIcon(account.Icon());
+    _account->SetIsFavorite(account.IsFavorite());
+    ResolveIcon();
+    for (const char* name : {"Name", "DisplayName", "Issuer", "DisplayIssuer", "IssuerSvgContent",
+                             "IssuerIconImage", "HasIssuerIcon"})
+        RaisePropertyChanged(QLatin1String(name));
+}
+
+void AccountItemViewModel::NotifyIconColorChanged() {
+    RaisePropertyChanged(QStringLiteral("IssuerIconImage"));
+}
+
+void AccountItemViewModel::ResolveIcon() {
+    _iconKey = QString();
+    const auto match = BuiltInServiceProviders::MatchByName(_account->Issuer());
+    _issuerSvgContent = match ? match->first : QString();
 }

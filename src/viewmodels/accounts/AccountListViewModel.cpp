@@ -3,77 +3,379 @@
 #include "data/CategoryRepository.h"
 #include "services/IAccountService.h"
 #include "services/IOtpService.h"
+#include "viewmodels/IconImages.h"
 #include "viewmodels/Unobserved.h"
+
+#include <QCollator>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcAccountList, "tolvane.accounts", QtWarningMsg)
 
 AccountListViewModel::AccountListViewModel(IAccountService& accountService, IOtpService& otpService,
                                            CategoryRepository& categoryRepository, QObject* parent)
     : ViewModelBase(parent), _accountService(accountService), _otpService(otpService),
-      _categoryRepository(categoryRepository) {
-    connect(&_categoryRepository, &CategoryRepository::CategoriesChanged, this,
-            [this] { StartUnobserved([this] { LoadCategories(); }); });
-    _refreshTimer.setInterval(1000);
-    connect(&_refreshTimer, &QTimer::timeout, this, &AccountListViewModel::UpdateCodes);
+      _categoryRepository(categoryRepository), _filteredAccounts(new AccountCardListModel(this)),
+      _pinnedAccounts(new AccountCardListModel(this)),
+      _unpinnedAccounts(new AccountCardListModel(this)) {
+    // The repository may announce a change from another thread; the reload runs here.
+    connect(&_categoryRepository, &CategoryRepository::CategoriesChanged, this, [this] {
+        StartUnobserved("Reloading the categories", [this] { LoadCategoriesAsync(); });
+    });
+    _timer.setInterval(1000);
+    connect(&_timer, &QTimer::timeout, this,
+            [this] { StartUnobserved("Refreshing the codes", [this] { UpdateOtps(); }); });
+    _timer.start();
 }
 
-void AccountListViewModel::LoadAsync() {
-    const AccountList accounts = _accountService.GetAllAccountsAsync();
-    QList<AccountItemViewModel*> previous;
-    previous.swap(_accounts);
+AccountListViewModel::~AccountListViewModel() {
+    // A read still running uses the account service, which outlives this view model only
+    // until the program ends.
+    for (QFuture<AccountRead>& read : _reads)
+        read.waitForFinished();
+}
+
+QFuture<void> AccountListViewModel::LoadAsync() {
+    const quint64 generation = ++_loadGeneration;
+    SetPendingLoads(_pendingLoads + 1);
+    _reads.removeIf([](const QFuture<AccountRead>& read) { return read.isFinished(); });
+    QThread* uiThread = thread();
+    IAccountService& service = _accountService;
+    QFuture<AccountRead> read = QtConcurrent::run([&service, uiThread] {
+        AccountRead result;
+        try {
+            result.Accounts = service.GetAllAccountsAsync();
+        } catch (...) {
+            // Carried over as it is: QtConcurrent would keep only its type's name.
+            result.Error = std::current_exception();
+        }
+        // Accounts made by this read belong to the UI thread from now on.
+        for (const AccountPtr& account : result.Accounts) {
+            if (account->thread() == QThread::currentThread())
+                account->moveToThread(uiThread);
+        }
+        return result;
+    });
+    _reads.append(read);
+    return ContinueOn(this, read, [this, generation](const QFuture<AccountRead>& finished) {
+        const AccountRead result = finished.result();
+        SetPendingLoads(_pendingLoads - 1);
+        if (result.Error)
+            std::rethrow_exception(result.Error);
+        // A newer load shows its own accounts.
+        if (generation == _loadGeneration)
+            FinishLoad(result.Accounts);
+    });
+}
+
+void AccountListViewModel::FinishLoad(const AccountList& accounts) {
+    _retiredCards.append(_accounts);
+    _accounts.clear();
     for (const AccountPtr& account : accounts)
         _accounts.append(new AccountItemViewModel(account, this));
-    UpdateCodes();
-    RaisePropertyChanged(QStringLiteral("Accounts"));
-    // The views let go of the old cards when told of the new ones.
-    for (AccountItemViewModel* item : std::as_const(previous))
-        item->deleteLater();
-    LoadCategories();
-    _refreshTimer.start();
+    LoadCategoriesAsync();
+    UpdateAccountNames();
+    ApplyFilter();
+    UpdateOtps();
+    // Started again only if stopped: a running refresh keeps its rhythm.
+    if (!_timer.isActive())
+        _timer.start();
+}
+
+void AccountListViewModel::LoadCategoriesAsync() {
+    UpdateCategories(_categoryRepository.GetAllAsync());
+}
+
+void AccountListViewModel::UpdateCategories(const CategoryList& categories) {
+    _categories = categories;
+    RaisePropertyChanged(QStringLiteral("CategoryNames"));
+    if (_selectedCategory) {
+        const auto same = std::find_if(
+            _categories.cbegin(), _categories.cend(),
+            [&](const CategoryPtr& category) { return category->Id() == _selectedCategory->Id(); });
+        if (same == _categories.cend())
+            ClearCategoryFilter();
+        else
+            SetSelectedCategory(*same);
+    }
+    RaisePropertyChanged(QStringLiteral("SelectedCategoryIndex"));
 }
 
 void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
     _accountService.AddAccountAsync(*account);
-    auto* item = new AccountItemViewModel(account, this);
-    item->UpdateCode(_otpService);
-    _accounts.append(item);
-    RaisePropertyChanged(QStringLiteral("Accounts"));
+    _accounts.append(new AccountItemViewModel(account, this));
+    UpdateAccountNames();
+    ApplyFilter();
+}
+
+void AccountListViewModel::AddAccountsAsync(const AccountList& accounts) {
+    for (const AccountPtr& account : accounts) {
+        _accountService.AddAccountAsync(*account);
+        _accounts.append(new AccountItemViewModel(account, this));
+    }
+    UpdateAccountNames();
+    ApplyFilter();
 }
 
 void AccountListViewModel::UpdateAccountAsync(const AccountPtr& account) {
     _accountService.UpdateAccountAsync(*account);
-    for (AccountItemViewModel* item : std::as_const(_accounts)) {
-        if (item->Id() == account->Id()) {
-            item->SetAccount(account);
-            item->UpdateCode(_otpService);
-        }
-    }
+    const auto card =
+        std::find_if(_accounts.cbegin(), _accounts.cend(),
+                     [&](const AccountItemViewModel* item) { return item->Id() == account->Id(); });
+    if (card != _accounts.cend())
+        (*card)->UpdateFrom(*account);
+    UpdateAccountNames();
+    ApplyFilter();
 }
 
 void AccountListViewModel::DeleteAccountAsync(AccountItemViewModel* item) {
     _accountService.DeleteAccountAsync(item->Id());
-    const QUuid id = item->Id();
-    for (qsizetype i = _accounts.size() - 1; i >= 0; --i) {
-        if (_accounts[i]->Id() == id)
-            _accounts.takeAt(i)->deleteLater();
+    RemoveCard(item);
+}
+
+void AccountListViewModel::RemoveCard(AccountItemViewModel* item) {
+    _accounts.removeOne(item);
+    _filteredAccounts->Remove(item);
+    _pinnedAccounts->Remove(item);
+    _unpinnedAccounts->Remove(item);
+    if (_selectedAccount == item)
+        SetSelectedAccount(nullptr);
+    // Views let go of it when told of the removal; it goes once they have.
+    item->deleteLater();
+}
+
+void AccountListViewModel::TogglePinAsync(AccountItemViewModel* item) {
+    const bool wasFavorite = item->Account()->IsFavorite();
+    item->SetIsFavorite(!wasFavorite);
+    try {
+        _accountService.UpdateAccountAsync(*item->Account());
+    } catch (...) {
+        // Not stored, so not shown as pinned either.
+        item->SetIsFavorite(wasFavorite);
+        throw;
     }
-    RaisePropertyChanged(QStringLiteral("Accounts"));
+    ApplyFilter();
+}
+
+void AccountListViewModel::DeleteSelectedAsync() {
+    for (AccountItemViewModel* item : SelectedItems())
+        DeleteAccountAsync(item);
+    SetIsSelectionMode(false);
+}
+
+void AccountListViewModel::PinSelectedAsync() {
+    const QList<AccountItemViewModel*> selected = SelectedItems();
+    if (selected.isEmpty())
+        return;
+    const bool favorite =
+        !std::all_of(selected.cbegin(), selected.cend(), [](const AccountItemViewModel* item) {
+            return item->Account()->IsFavorite();
+        });
+    for (AccountItemViewModel* item : selected) {
+        if (item->Account()->IsFavorite() == favorite)
+            continue;
+        item->SetIsFavorite(favorite);
+        try {
+            _accountService.UpdateAccountAsync(*item->Account());
+        } catch (...) {
+            // This card was not stored; the ones before it were and are shown as they are now.
+            item->SetIsFavorite(!favorite);
+            ApplyFilter();
+            throw;
+        }
+    }
+    ApplyFilter();
+    SetIsSelectionMode(false);
+}
+
+QFuture<void> AccountListViewModel::MoveSelectedToCategoryAsync(const CategoryPtr& targetCategory) {
+    const QList<AccountItemViewModel*> selected = SelectedItems();
+    if (selected.isEmpty())
+        return QtFuture::makeReadyFuture();
+    for (AccountItemViewModel* item : selected) {
+        item->Account()->SetGroup(targetCategory->Name());
+        _accountService.UpdateAccountAsync(*item->Account());
+    }
+    return LoadAsync().then(this, [this] { SetIsSelectionMode(false); });
+}
+
+void AccountListViewModel::ToggleSelectionMode() {
+    SetIsSelectionMode(!_isSelectionMode);
+}
+
+void AccountListViewModel::SelectAll() {
+    for (AccountItemViewModel* item : _filteredAccounts->Items())
+        item->SetIsSelected(true);
+}
+
+void AccountListViewModel::DeselectAll() {
+    for (AccountItemViewModel* item : std::as_const(_accounts))
+        item->SetIsSelected(false);
+}
+
+void AccountListViewModel::ClearCategoryFilter() {
+    if (_selectedCategory)
+        SetSelectedCategory(nullptr);
+}
+
+void AccountListViewModel::UpdateOtps() {
+    if (_accounts.isEmpty())
+        return;
+    const DateTime now = _otpService.UtcNow();
+    for (AccountItemViewModel* item : std::as_const(_accounts)) {
+        if (item->Type() != OtpType::Totp)
+            continue;
+        try {
+            item->RefreshOtp(now);
+        } catch (...) {
+            qCWarning(lcAccountList).noquote()
+                << "A code could not be computed:" << FailureText(std::current_exception());
+            item->SetOtp(QStringLiteral(""));
+            item->SetRemainingSeconds(0);
+        }
+    }
+}
+
+void AccountListViewModel::ApplyFilter() {
+    const QString search = _searchQuery.trimmed();
+    QList<AccountItemViewModel*> shown;
+    shown.reserve(_accounts.size());
+    for (AccountItemViewModel* item : std::as_const(_accounts)) {
+        if (_selectedCategory) {
+            const QString& group = item->Account()->Group();
+            if (group.isNull() || group != _selectedCategory->Name())
+                continue;
+        }
+        if (!search.isEmpty() && !item->Account()->Name().contains(search, Qt::CaseInsensitive))
+            continue;
+        shown.append(item);
+    }
+    // The process's culture; the UI language does not change it.
+    const QCollator collator;
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const AccountItemViewModel* a, const AccountItemViewModel* b) {
+                         if (a->IsFavorite() != b->IsFavorite())
+                             return a->IsFavorite();
+                         return collator.compare(a->Account()->Name(), b->Account()->Name()) < 0;
+                     });
+    QList<AccountItemViewModel*> pinned;
+    QList<AccountItemViewModel*> unpinned;
+    for (AccountItemViewModel* item : std::as_const(shown))
+        (item->IsFavorite() ? pinned : unpinned).append(item);
+    _filteredAccounts->SetItems(shown);
+    _pinnedAccounts->SetItems(pinned);
+    _unpinnedAccounts->SetItems(unpinned);
+
+    // No list shows the cards a load replaced any more.
+    for (AccountItemViewModel* item : std::as_const(_retiredCards)) {
+        if (_selectedAccount == item)
+            SetSelectedAccount(nullptr);
+        item->deleteLater();
+    }
+    _retiredCards.clear();
+}
+
+void AccountListViewModel::UpdateAccountNames() {
+    QStringList names;
+    QSet<QString> seen;
+    for (const AccountItemViewModel* item : std::as_const(_accounts)) {
+        const QString& name = item->Account()->Name();
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    const QCollator collator;
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    SetField(_allAccountNames, names, QStringLiteral("AllAccountNames"));
+}
+
+void AccountListViewModel::StopTimer() {
+    _timer.stop();
+}
+
+void AccountListViewModel::OnLanguageChanged() {
+    RaisePropertyChanged(QStringLiteral("IsSelectionMode"));
 }
 
 void AccountListViewModel::RefreshIconColors() {
-    // The cards draw no issuer icons yet, so there is nothing to redraw.
-}
-
-QList<QObject*> AccountListViewModel::AccountObjects() const {
-    return {_accounts.cbegin(), _accounts.cend()};
-}
-
-void AccountListViewModel::LoadCategories() {
-    QStringList names;
-    for (const CategoryPtr& category : _categoryRepository.GetAllAsync())
-        names.append(category->Name());
-    SetField(_categories, names, QStringLiteral("Categories"));
-}
-
-void AccountListViewModel::UpdateCodes() {
+    IconImages::BumpRevision();
     for (AccountItemViewModel* item : std::as_const(_accounts))
-        item->UpdateCode(_otpService);
+        item->NotifyIconColorChanged();
+}
+
+QStringList AccountListViewModel::CategoryNames() const {
+    QStringList names;
+    names.reserve(qsizetype(_categories.size()));
+    for (const CategoryPtr& category : _categories)
+        names.append(category->Name());
+    return names;
+}
+
+QList<AccountItemViewModel*> AccountListViewModel::SelectedItems() const {
+    QList<AccountItemViewModel*> selected;
+    for (AccountItemViewModel* item : _accounts) {
+        if (item->IsSelected())
+            selected.append(item);
+    }
+    return selected;
+}
+
+void AccountListViewModel::SetSearchQuery(const QString& value) {
+    const QString query = value.isNull() ? QStringLiteral("") : value;
+    if (query == _searchQuery)
+        return;
+    _searchQuery = query;
+    RaisePropertyChanged(QStringLiteral("SearchQuery"));
+    ApplyFilter();
+}
+
+void AccountListViewModel::SetSelectedCategory(const CategoryPtr& value) {
+    if (value == _selectedCategory)
+        return;
+    _selectedCategory = value;
+    RaisePropertyChanged(QStringLiteral("SelectedCategory"));
+    RaisePropertyChanged(QStringLiteral("SelectedCategoryIndex"));
+    ApplyFilter();
+}
+
+int AccountListViewModel::SelectedCategoryIndex() const {
+    const auto found = std::find(_categories.cbegin(), _categories.cend(), _selectedCategory);
+    return found == _categories.cend() ? -1 : int(found - _categories.cbegin());
+}
+
+void AccountListViewModel::SetSelectedCategoryIndex(int index) {
+    SetSelectedCategory(
+        index >= 0 && size_t(index) < _categories.size() ? _categories[size_t(index)] : nullptr);
+}
+
+void AccountListViewModel::SetSelectedAccount(AccountItemViewModel* value) {
+    SetField(_selectedAccount, value, QStringLiteral("SelectedAccount"));
+}
+
+void AccountListViewModel::SetIsSelectionMode(bool value) {
+    if (!SetField(_isSelectionMode, value, QStringLiteral("IsSelectionMode")) || value)
+        return;
+    for (AccountItemViewModel* item : std::as_const(_accounts))
+        item->SetIsSelected(false);
+}
+
+bool AccountListViewModel::IsAllSelected() const {
+    const QList<AccountItemViewModel*>& shown = _filteredAccounts->Items();
+    return !shown.isEmpty() &&
+           std::all_of(shown.cbegin(), shown.cend(),
+                       [](const AccountItemViewModel* item) { return item->IsSelected(); });
+}
+
+void AccountListViewModel::SetPendingLoads(int count) {
+    const bool wasLoading = IsLoading();
+    _pendingLoads = count;
+    if (IsLoading() != wasLoading)
+        RaisePropertyChanged(QStringLiteral("IsLoading"));
 }

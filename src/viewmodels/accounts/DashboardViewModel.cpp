@@ -5,8 +5,8 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "models/DateTime.h"
+#include "viewmodels/INavigation.h"
 #include "viewmodels/UiText.h"
-#include "viewmodels/shell/MainViewModel.h"
 
 #include <QDateTime>
 
@@ -29,20 +29,20 @@ DashboardViewModel::DashboardViewModel(IAccountService& accountService,
       _categoryRepository(categoryRepository), _operationLogRepository(operationLogRepository),
       _settingsRepository(settingsRepository), _addAccountCommand(new RelayCommand(
                                                    [this] {
-                                                       if (_mainViewModel != nullptr)
-                                                           _mainViewModel->NavigateToAccountList();
+                                                       if (_navigation != nullptr)
+                                                           _navigation->NavigateToAccountList();
                                                    },
                                                    nullptr, this)),
       _scanQrCodeCommand(new RelayCommand(
           [this] {
-              if (_mainViewModel != nullptr)
-                  _mainViewModel->RequestQrImport();
+              if (_navigation != nullptr)
+                  _navigation->RequestQrImport();
           },
           nullptr, this)),
       _importBackupCommand(new RelayCommand(
           [this] {
-              if (_mainViewModel != nullptr)
-                  _mainViewModel->NavigateToBackup();
+              if (_navigation != nullptr)
+                  _navigation->NavigateToBackup();
           },
           nullptr, this)) {}
 

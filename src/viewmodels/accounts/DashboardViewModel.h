@@ -9,7 +9,7 @@
 class AccountRepository;
 class CategoryRepository;
 class IAccountService;
-class MainViewModel;
+class INavigation;
 class OperationLogRepository;
 class SettingsRepository;
 
@@ -35,15 +35,15 @@ public:
                        OperationLogRepository& operationLogRepository,
                        SettingsRepository& settingsRepository, QObject* parent = nullptr);
 
-    // The main view model that the quick actions use.
-    void SetMainViewModel(MainViewModel& mainViewModel) { _mainViewModel = &mainViewModel; }
+    // The navigation that the quick actions use.
+    void SetNavigation(INavigation& navigation) { _navigation = &navigation; }
 
     // Counts and greeting, then the reminder and the activities. A failing repository throws
     // and leaves the counts as they were.
     void LoadAsync();
-    // The backup reminder in the current language; never throws.
+    // The backup reminder in the current language; a failing settings read throws.
     void LoadSecurityRemindersAsync();
-    // The newest log entries as lines in the current language; never throws.
+    // The newest log entries as lines in the current language; a failing read throws.
     void LoadRecentActivitiesAsync();
 
     int AccountCount() const { return _accountCount; }
@@ -76,7 +76,7 @@ private:
     CategoryRepository& _categoryRepository;
     OperationLogRepository& _operationLogRepository;
     SettingsRepository& _settingsRepository;
-    MainViewModel* _mainViewModel = nullptr;
+    INavigation* _navigation = nullptr;
     int _accountCount = 0;
     int _categoryCount = 0;
     int _logCount = 0;

@@ -12,6 +12,10 @@ ServiceProviderListViewModel::ServiceProviderListViewModel(
     : ViewModelBase(parent), _serviceProviderRepository(serviceProviderRepository),
       _operationLogRepository(operationLogRepository), _accountService(accountService) {}
 
+ServiceProviderList ServiceProviderListViewModel::GetAllProvidersAsync() const {
+    return _serviceProviderRepository.GetAllAsync();
+}
+
 void ServiceProviderListViewModel::LoadAsync() {
     const ServiceProviderList providers = _serviceProviderRepository.GetAllAsync();
     const AccountList accounts = _accountService.GetAllAccountsAsync();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ServiceProvider.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QVariantList>
@@ -22,6 +23,8 @@ public:
     // Reads the providers and every account (throws "Locked" while the store is locked) and
     // counts each provider's accounts by issuer name.
     void LoadAsync();
+    // Every stored provider, by sort order and then name; the database's errors reach the caller.
+    ServiceProviderList GetAllProvidersAsync() const;
     // Makes every row announce its texts again.
     void OnLanguageChanged();
     // Makes every row draw its icon again for a new theme.

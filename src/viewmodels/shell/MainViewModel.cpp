@@ -10,68 +10,52 @@
 
 namespace {
 
-// The sidebar's items in list order; other code selects them by index.
-struct NavigationEntry {
-    const char* LabelKey;
-    const char16_t* BuiltInLabel;
-    // A 24 by 24 glyph, filled even-odd.
-    const char16_t* Icon;
-};
-
-constexpr int DashboardIndex = 0;
-constexpr int AccountListIndex = 1;
-constexpr int BackupIndex = 5;
-constexpr int TimeSettingsIndex = 6;
-
-constexpr NavigationEntry NavigationEntries[] = {
-    // A clock face inside a counter-clockwise arrow.
-    {"Lang.Nav.Dashboard", u"仪表盘",
-     u"M4.4 12A8.6 8.6 0 1 1 6.92 18.08L8.19 16.81A6.8 6.8 0 1 0 6.2 12zM2.2 12L8.4 12L5.3 "
-     u"15.6zM12.2 7.6H13.8V13H12.2zM13.8 11.4H16.6V13H13.8z"},
-    // Four tiles.
-    {"Lang.Nav.AllAccounts", u"所有账号",
-     u"M4.6 3H9.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 "
-     u"-1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM14.6 3H19.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 "
-     u"1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM4.6 13H9.4a1.6 1.6 0 0 1 1.6 "
-     u"1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 "
-     u"-1.6zM14.6 13H19.4a1.6 1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H14.6a1.6 1.6 0 0 1 "
-     u"-1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 -1.6z"},
-    // A bulleted list.
-    {"Lang.Nav.Category", u"分类管理",
-     u"M2.9 6 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM2.9 12 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 "
-     u"1 0 -3.2 0zM2.9 18 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM9.5 5H20a1 1 0 0 1 1 1V6a1 1 "
-     u"0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM9.5 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 "
-     u"1H9.5a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM9.5 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H9.5a1 1 "
-     u"0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"},
-    // Two buildings with windows.
-    {"Lang.Nav.ServiceProvider", u"服务商模板",
-     u"M3.5 3H12a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H3.5a1 1 0 0 1 -1 -1V4a1 1 0 0 1 1 -1zM5 "
-     u"6H7V8H5zM8.5 6H10.5V8H8.5zM5 10H7V12H5zM8.5 10H10.5V12H8.5zM5 14H7V16H5zM8.5 "
-     u"14H10.5V16H8.5zM6.5 17.5H9V21H6.5zM15.5 9H20.5a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H15.5a1 1 0 "
-     u"0 1 -1 -1V10a1 1 0 0 1 1 -1zM16.5 12H19.5V14H16.5zM16.5 16H19.5V18H16.5z"},
-    // A document with lines and a folded corner.
-    {"Lang.Nav.Logs", u"操作日志",
-     u"M5 2L14.5 2L20 7.5L20 22L5 22zM7 4L13.5 4L13.5 9L18 9L18 20L7 20zM9.8 12H15.2a0.8 0.8 0 0 "
-     u"1 0.8 0.8V12.8a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V12.8a0.8 0.8 0 0 1 0.8 "
-     u"-0.8zM9.8 15.6H13.2a0.8 0.8 0 0 1 0.8 0.8V16.4a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 "
-     u"-0.8 -0.8V16.4a0.8 0.8 0 0 1 0.8 -0.8z"},
-    // A downward arrow above a bar.
-    {"Lang.Nav.Backup", u"数据备份",
-     u"M11 3H13V11.5H11zM6.5 11.5L17.5 11.5L12 17zM5 19H19a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H5a1 1 "
-     u"0 0 1 -1 -1V20a1 1 0 0 1 1 -1z"},
-    // A clock face.
-    {"Lang.Nav.TimeSettings", u"时间设置",
-     u"M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 "
-     u"1 0 -15.4 0zM11.1 6.5H12.9V12.9H11.1zM12.9 11.1H16.8V12.9H12.9z"},
-    // A circled letter i.
-    {"Lang.Nav.About", u"关于",
-     u"M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 "
-     u"1 0 -15.4 0zM10.7 7.9 a1.3 1.3 0 1 0 2.6 0 a1.3 1.3 0 1 0 -2.6 0zM11.7 10.4H12.3a0.6 0.6 0 "
-     u"0 1 0.6 0.6V16.4a0.6 0.6 0 0 1 -0.6 0.6H11.7a0.6 0.6 0 0 1 -0.6 -0.6V11a0.6 0.6 0 0 1 0.6 "
-     u"-0.6z"},
-};
-
-constexpr int NavigationItemCount = std::size(NavigationEntries);
+// The sidebar glyphs: 24 by 24, filled even-odd.
+// A clock face inside a counter-clockwise arrow.
+constexpr const char16_t* DashboardGlyph =
+    u"M4.4 12A8.6 8.6 0 1 1 6.92 18.08L8.19 16.81A6.8 6.8 0 1 0 6.2 12zM2.2 12L8.4 12L5.3 "
+    u"15.6zM12.2 7.6H13.8V13H12.2zM13.8 11.4H16.6V13H13.8z";
+// Four tiles.
+constexpr const char16_t* AllAccountsGlyph =
+    u"M4.6 3H9.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 "
+    u"-1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM14.6 3H19.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 "
+    u"1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM4.6 13H9.4a1.6 1.6 0 0 1 1.6 "
+    u"1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 "
+    u"-1.6zM14.6 13H19.4a1.6 1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H14.6a1.6 1.6 0 0 1 "
+    u"-1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 -1.6z";
+// A bulleted list.
+constexpr const char16_t* CategoryGlyph =
+    u"M2.9 6 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM2.9 12 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 "
+    u"1 0 -3.2 0zM2.9 18 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM9.5 5H20a1 1 0 0 1 1 1V6a1 1 "
+    u"0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM9.5 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 "
+    u"1H9.5a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM9.5 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H9.5a1 1 "
+    u"0 0 1 -1 -1V18a1 1 0 0 1 1 -1z";
+// Two buildings with windows.
+constexpr const char16_t* ServiceProviderGlyph =
+    u"M3.5 3H12a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H3.5a1 1 0 0 1 -1 -1V4a1 1 0 0 1 1 -1zM5 "
+    u"6H7V8H5zM8.5 6H10.5V8H8.5zM5 10H7V12H5zM8.5 10H10.5V12H8.5zM5 14H7V16H5zM8.5 "
+    u"14H10.5V16H8.5zM6.5 17.5H9V21H6.5zM15.5 9H20.5a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H15.5a1 1 0 "
+    u"0 1 -1 -1V10a1 1 0 0 1 1 -1zM16.5 12H19.5V14H16.5zM16.5 16H19.5V18H16.5z";
+// A document with lines and a folded corner.
+constexpr const char16_t* LogsGlyph =
+    u"M5 2L14.5 2L20 7.5L20 22L5 22zM7 4L13.5 4L13.5 9L18 9L18 20L7 20zM9.8 12H15.2a0.8 0.8 0 0 "
+    u"1 0.8 0.8V12.8a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V12.8a0.8 0.8 0 0 1 0.8 "
+    u"-0.8zM9.8 15.6H13.2a0.8 0.8 0 0 1 0.8 0.8V16.4a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 "
+    u"-0.8 -0.8V16.4a0.8 0.8 0 0 1 0.8 -0.8z";
+// A downward arrow above a bar.
+constexpr const char16_t* BackupGlyph =
+    u"M11 3H13V11.5H11zM6.5 11.5L17.5 11.5L12 17zM5 19H19a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H5a1 1 "
+    u"0 0 1 -1 -1V20a1 1 0 0 1 1 -1z";
+// A clock face.
+constexpr const char16_t* TimeSettingsGlyph =
+    u"M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 "
+    u"1 0 -15.4 0zM11.1 6.5H12.9V12.9H11.1zM12.9 11.1H16.8V12.9H12.9z";
+// A circled letter i.
+constexpr const char16_t* AboutGlyph =
+    u"M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 "
+    u"1 0 -15.4 0zM10.7 7.9 a1.3 1.3 0 1 0 2.6 0 a1.3 1.3 0 1 0 -2.6 0zM11.7 10.4H12.3a0.6 0.6 0 "
+    u"0 1 0.6 0.6V16.4a0.6 0.6 0 0 1 -0.6 0.6H11.7a0.6 0.6 0 0 1 -0.6 -0.6V11a0.6 0.6 0 0 1 0.6 "
+    u"-0.6z";
 
 } // namespace
 
@@ -85,17 +69,18 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                              SettingsRepository& settingsRepository,
                              ServiceProviderRepository& serviceProviderRepository,
                              IOtpService& otpService, ISecurityService& securityService,
-                             IStorageService&, INtpTimeProvider& ntpTimeProvider,
-                             IClipboardClearService&, IMessageService&, QObject* parent)
-    : ViewModelBase(parent), _accountService(accountService), _otpService(otpService),
-      _settingsRepository(settingsRepository), _themeIcon(MoonIconData),
-      _themeIconColor(LightIconColor), _currentLanguage(QStringLiteral("zh-CN")) {
+                             INtpTimeProvider& ntpTimeProvider, IMessageService& messageService,
+                             QObject* parent)
+    : ViewModelBase(parent), _settingsRepository(settingsRepository),
+      _messageService(messageService), _themeIcon(MoonIconData), _themeIconColor(LightIconColor),
+      _currentLanguage(QStringLiteral("zh-CN")) {
     _dashboardVM = new DashboardViewModel(accountService, accountRepository, categoryRepository,
                                           operationLogRepository, settingsRepository, this);
-    _dashboardVM->SetMainViewModel(*this);
+    _dashboardVM->SetNavigation(*this);
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
-    _categoryListVM = new CategoryListViewModel(categoryRepository, accountService, *this,
-                                                operationLogRepository, settingsRepository, this);
+    _categoryListVM = new CategoryListViewModel(
+        categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
+        accountRepository, securityService, messageService, this);
     _serviceProviderListVM = new ServiceProviderListViewModel(
         serviceProviderRepository, operationLogRepository, accountService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
@@ -104,22 +89,71 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                         operationLogRepository, securityService);
     _backupVM = new BackupViewModel(*_backupService, operationLogRepository, accountRepository,
                                     categoryRepository, settingsRepository, this);
-    _timeSettingsVM = new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, this);
+    _timeSettingsVM =
+        new TimeSettingsViewModel(settingsRepository, ntpTimeProvider, messageService, this);
     _aboutVM = new AboutViewModel(this);
     _settingsVM = new SettingsViewModel(this);
 
-    QObject* const pages[NavigationItemCount] = {
-        _dashboardVM,    _accountListVM, _categoryListVM, _serviceProviderListVM,
-        _operationLogVM, _backupVM,      _timeSettingsVM, _aboutVM};
-    for (int i = 0; i < NavigationItemCount; ++i)
-        _navigationItems.append(
-            new NavigationItem(QString::fromUtf16(NavigationEntries[i].BuiltInLabel),
-                               QString::fromUtf16(NavigationEntries[i].Icon), pages[i], this));
+    // The sidebar in order; a language or theme change reaches the pages in this order too.
+    AddPage({QStringLiteral("Lang.Nav.Dashboard"), QStringLiteral("仪表盘"),
+             QString::fromUtf16(DashboardGlyph), _dashboardVM,
+             [this] { _dashboardVM->LoadAsync(); },
+             [this] {
+                 StartUnobserved("Loading the backup reminder",
+                                 [this] { _dashboardVM->LoadSecurityRemindersAsync(); });
+                 StartUnobserved("Loading the recent activity",
+                                 [this] { _dashboardVM->LoadRecentActivitiesAsync(); });
+             },
+             nullptr});
+    AddPage({QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
+             QString::fromUtf16(AllAccountsGlyph), _accountListVM,
+             [this] {
+                 ReportWhenFailed(_accountListVM->LoadAsync(), this, &_messageService,
+                                  "Loading the accounts");
+             },
+             [this] { _accountListVM->OnLanguageChanged(); },
+             [this] { _accountListVM->RefreshIconColors(); }});
+    AddPage({QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
+             QString::fromUtf16(CategoryGlyph), _categoryListVM,
+             [this] { _categoryListVM->LoadAsync(); },
+             [this] { _categoryListVM->OnLanguageChanged(); }, nullptr});
+    AddPage({QStringLiteral("Lang.Nav.ServiceProvider"), QStringLiteral("服务商模板"),
+             QString::fromUtf16(ServiceProviderGlyph), _serviceProviderListVM,
+             [this] { _serviceProviderListVM->LoadAsync(); },
+             [this] { _serviceProviderListVM->OnLanguageChanged(); },
+             [this] { _serviceProviderListVM->RefreshIconColors(); }});
+    AddPage({QStringLiteral("Lang.Nav.Logs"), QStringLiteral("操作日志"),
+             QString::fromUtf16(LogsGlyph), _operationLogVM,
+             [this] { _operationLogVM->LoadAsync(); },
+             [this] {
+                 _operationLogVM->RefreshPageSizeOptions();
+                 _operationLogVM->UpdateDisplayedLogs();
+             },
+             nullptr});
+    AddPage({QStringLiteral("Lang.Nav.Backup"), QStringLiteral("数据备份"),
+             QString::fromUtf16(BackupGlyph), _backupVM, nullptr,
+             [this] { _backupVM->OnLanguageChanged(); }, nullptr});
+    AddPage({QStringLiteral("Lang.Nav.TimeSettings"), QStringLiteral("时间设置"),
+             QString::fromUtf16(TimeSettingsGlyph), _timeSettingsVM,
+             [this] { _timeSettingsVM->LoadSettingsAsync(); },
+             [this] { _timeSettingsVM->OnLanguageChanged(); }, nullptr});
+    AddPage({QStringLiteral("Lang.Nav.About"), QStringLiteral("关于"),
+             QString::fromUtf16(AboutGlyph), _aboutVM, nullptr, nullptr, nullptr});
 
-    SelectItem(DashboardIndex);
+    // The dashboard is shown at once; before the store is opened (a first run) its load fails
+    // and it loads again when the store is.
+    _selectedNavigationItem = _pages.front().Item;
+    StartBeforeStoreOpens("Loading the dashboard", [this] { _dashboardVM->LoadAsync(); });
 }
 
 MainViewModel::~MainViewModel() = default;
+
+NavigationItem* MainViewModel::AddPage(PageDefinition page) {
+    auto* item = new NavigationItem(page.BuiltInLabel, page.Icon, page.ViewModel, this);
+    _pages.push_back({std::move(page), item});
+    _navigationItems.append(item);
+    return item;
+}
 
 QList<QObject*> MainViewModel::NavigationItemObjects() const {
     return {_navigationItems.cbegin(), _navigationItems.cend()};
@@ -131,21 +165,12 @@ void MainViewModel::SetSelectedNavigationItem(NavigationItem* value) {
     RaisePropertyChanged(QStringLiteral("CurrentPage"));
     if (value == nullptr)
         return;
-    QObject* page = value->ViewModel();
-    StartUnobserved([&] {
-        if (page == _dashboardVM)
-            _dashboardVM->LoadAsync();
-        else if (page == _accountListVM)
-            _accountListVM->LoadAsync();
-        else if (page == _categoryListVM)
-            _categoryListVM->LoadAsync();
-        else if (page == _serviceProviderListVM)
-            _serviceProviderListVM->LoadAsync();
-        else if (page == _operationLogVM)
-            _operationLogVM->LoadAsync();
-        else if (page == _timeSettingsVM)
-            _timeSettingsVM->LoadSettingsAsync();
-    });
+    for (const Page& page : _pages) {
+        if (page.Item == value && page.Definition.Load) {
+            RunUserAction(&_messageService, "Loading a page", page.Definition.Load);
+            break;
+        }
+    }
 }
 
 QObject* MainViewModel::CurrentPage() const {
@@ -186,7 +211,7 @@ void MainViewModel::EndSetupWizard() {
 void MainViewModel::LoadAsync() {
     InitializeSettingsAsync();
     _dashboardVM->LoadAsync();
-    StartUnobserved([this] { _timeSettingsVM->LoadSettingsAsync(); });
+    StartUnobserved("Loading the time settings", [this] { _timeSettingsVM->LoadSettingsAsync(); });
 }
 
 void MainViewModel::InitializeSettingsAsync() {
@@ -208,9 +233,11 @@ void MainViewModel::ToggleTheme() {
     app->SetRequestedThemeVariant(dark ? UiApplication::ThemeVariant::Dark
                                        : UiApplication::ThemeVariant::Light);
     SetThemeIcon(dark);
-    _accountListVM->RefreshIconColors();
-    _serviceProviderListVM->RefreshIconColors();
-    StartUnobserved([&] {
+    for (const Page& page : _pages) {
+        if (page.Definition.OnThemeChanged)
+            StartUnobserved("Redrawing a page for the theme", page.Definition.OnThemeChanged);
+    }
+    StartUnobserved("Storing the theme", [&] {
         _settingsRepository.SetValueAsync(QStringLiteral("Theme"),
                                           dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
     });
@@ -218,23 +245,21 @@ void MainViewModel::ToggleTheme() {
 
 void MainViewModel::ChangeLanguage(const QString& language) {
     SetLanguage(language);
-    StartUnobserved(
-        [&] { _settingsRepository.SetValueAsync(QStringLiteral("Language"), language); });
+    StartUnobserved("Storing the language", [&] {
+        _settingsRepository.SetValueAsync(QStringLiteral("Language"), language);
+    });
 }
 
 void MainViewModel::SetLanguage(const QString& language) {
     _currentLanguage = language;
     AppAppearance::ApplyLanguage(language);
-    RelabelNavigationItems();
-    StartUnobserved([this] { _dashboardVM->LoadSecurityRemindersAsync(); });
-    StartUnobserved([this] { _dashboardVM->LoadRecentActivitiesAsync(); });
-    _accountListVM->RaisePropertyChanged(QStringLiteral("IsSelectionMode"));
-    _categoryListVM->OnLanguageChanged();
-    _serviceProviderListVM->OnLanguageChanged();
-    _operationLogVM->RefreshPageSizeOptions();
-    _operationLogVM->UpdateDisplayedLogs();
-    _backupVM->OnLanguageChanged();
-    _timeSettingsVM->OnLanguageChanged();
+    // Every label first, then the pages, so a page that reads a label sees the new one.
+    for (const Page& page : _pages)
+        page.Item->SetName(UiText::Get(page.Definition.LabelKey));
+    for (const Page& page : _pages) {
+        if (page.Definition.OnLanguageChanged)
+            StartUnobserved("Relabelling a page", page.Definition.OnLanguageChanged);
+    }
 }
 
 void MainViewModel::AddAccountAsync(const AccountPtr& account) {
@@ -250,19 +275,23 @@ void MainViewModel::DeleteAccountAsync(AccountItemViewModel* item) {
 }
 
 void MainViewModel::NavigateToAccountList() {
-    SelectItem(AccountListIndex);
+    SelectPage(_accountListVM);
 }
 
 void MainViewModel::NavigateToBackup() {
-    SelectItem(BackupIndex);
+    SelectPage(_backupVM);
 }
 
 void MainViewModel::NavigateToTimeSettings() {
-    SelectItem(TimeSettingsIndex);
+    SelectPage(_timeSettingsVM);
 }
 
 void MainViewModel::RequestQrImport() {
     emit QrImportRequested();
+}
+
+void MainViewModel::ReloadAccountList() {
+    _accountListVM->LoadAsync();
 }
 
 void MainViewModel::SetThemeIcon(bool dark) {
@@ -271,14 +300,11 @@ void MainViewModel::SetThemeIcon(bool dark) {
              QStringLiteral("ThemeIconColor"));
 }
 
-void MainViewModel::RelabelNavigationItems() {
-    if (_navigationItems.size() < NavigationItemCount)
-        return;
-    for (int i = 0; i < NavigationItemCount; ++i)
-        _navigationItems[i]->SetName(UiText::Get(QLatin1String(NavigationEntries[i].LabelKey)));
-}
-
-void MainViewModel::SelectItem(int index) {
-    if (index < _navigationItems.size())
-        SetSelectedNavigationItem(_navigationItems[index]);
+void MainViewModel::SelectPage(const QObject* viewModel) {
+    for (const Page& page : _pages) {
+        if (page.Definition.ViewModel == viewModel) {
+            SetSelectedNavigationItem(page.Item);
+            return;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Account.h"
+#include "viewmodels/INavigation.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
@@ -18,26 +19,44 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IAccountService;
-class IClipboardClearService;
 class IMessageService;
 class INtpTimeProvider;
 class IOtpService;
 class ISecurityService;
-class IStorageService;
 class OperationLogRepository;
 class ServiceProviderRepository;
 class SettingsRepository;
 
+// One page of the main window: its sidebar entry and how it follows the window. Every reaction
+// may be empty; a failing load is logged and shown to the user.
+struct PageDefinition {
+    // The UI text of the sidebar label, and the label shown before any language is applied.
+    QString LabelKey;
+    QString BuiltInLabel;
+    // Path data of a 24 by 24 glyph, filled even-odd.
+    QString Icon;
+    QObject* ViewModel = nullptr;
+    // Runs when the page is selected.
+    std::function<void()> Load;
+    // Runs after the UI texts changed language, in page order.
+    std::function<void()> OnLanguageChanged;
+    // Runs after the theme changed, in page order.
+    std::function<void()> OnThemeChanged;
+};
+
 // The main window's root view model: owns every page, offers the eight sidebar items whose
 // selection decides the page shown, hosts the setup wizard in place of the pages, switches
-// theme and language at run time, and hands account changes to the account list.
-class MainViewModel : public ViewModelBase {
+// theme and language at run time, and hands account changes to the account list. Navigation,
+// language and theme changes walk one ordered table of pages.
+class MainViewModel : public ViewModelBase, public INavigation, public ICategoryPageHost {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> NavigationItems READ NavigationItemObjects CONSTANT)
     Q_PROPERTY(NavigationItem* SelectedNavigationItem READ SelectedNavigationItem WRITE
@@ -67,16 +86,18 @@ public:
     static inline const QString DarkIconColor = QStringLiteral("#FFFFFF");
 
     // Creates the pages and the navigation items and selects the dashboard, which starts its
-    // loading. The storage, clipboard-clearing and message services are accepted unused.
+    // loading. Failures of the loads a user starts are shown through `messageService`.
     MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
                   CategoryRepository& categoryRepository,
                   OperationLogRepository& operationLogRepository,
                   SettingsRepository& settingsRepository,
                   ServiceProviderRepository& serviceProviderRepository, IOtpService& otpService,
-                  ISecurityService& securityService, IStorageService& storageService,
-                  INtpTimeProvider& ntpTimeProvider, IClipboardClearService& clipboardClearService,
+                  ISecurityService& securityService, INtpTimeProvider& ntpTimeProvider,
                   IMessageService& messageService, QObject* parent = nullptr);
     ~MainViewModel() override;
+
+    // Appends a page to the table and its entry to the sidebar; returns the entry.
+    NavigationItem* AddPage(PageDefinition page);
 
     const QList<NavigationItem*>& NavigationItems() const { return _navigationItems; }
     QList<QObject*> NavigationItemObjects() const;
@@ -124,11 +145,13 @@ public:
     void UpdateAccountAsync(const AccountPtr& account);
     void DeleteAccountAsync(AccountItemViewModel* item);
 
-    Q_INVOKABLE void NavigateToAccountList();
-    Q_INVOKABLE void NavigateToBackup();
-    Q_INVOKABLE void NavigateToTimeSettings();
+    Q_INVOKABLE void NavigateToAccountList() override;
+    Q_INVOKABLE void NavigateToBackup() override;
+    Q_INVOKABLE void NavigateToTimeSettings() override;
     // Asks the window to open the QR import.
-    Q_INVOKABLE void RequestQrImport();
+    Q_INVOKABLE void RequestQrImport() override;
+    // The category page changed accounts.
+    void ReloadAccountList() override;
 
 signals:
     void SelectedNavigationItemChanged();
@@ -141,13 +164,16 @@ signals:
     void QrImportRequested();
 
 private:
-    void SetThemeIcon(bool dark);
-    void RelabelNavigationItems();
-    void SelectItem(int index);
+    struct Page {
+        PageDefinition Definition;
+        NavigationItem* Item;
+    };
 
-    IAccountService& _accountService;
-    IOtpService& _otpService;
+    void SetThemeIcon(bool dark);
+    void SelectPage(const QObject* viewModel);
+
     SettingsRepository& _settingsRepository;
+    IMessageService& _messageService;
     std::unique_ptr<BackupService> _backupService;
     DashboardViewModel* _dashboardVM;
     AccountListViewModel* _accountListVM;
@@ -158,6 +184,7 @@ private:
     TimeSettingsViewModel* _timeSettingsVM;
     AboutViewModel* _aboutVM;
     SettingsViewModel* _settingsVM;
+    std::vector<Page> _pages;
     QList<NavigationItem*> _navigationItems;
     QString _themeIcon;
     QString _themeIconColor;

@@ -2,53 +2,339 @@
 
 #include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
+#include "services/INtpTimeProvider.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/Unobserved.h"
 
-#include <QVariantMap>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+struct PublicServer {
+    const char* NameKey;
+    const char* BuiltInName;
+    const char* Address;
+};
+
+// The public servers offered, in drop-down order.
+constexpr PublicServer PublicServers[] = {
+    {"Lang.TimeSettings.NtpServer.WindowsTime", "Windows Time (Recommended)", "time.windows.com"},
+    {"Lang.TimeSettings.NtpServer.Aliyun", "Aliyun NTP", "ntp.aliyun.com"},
+    {"Lang.TimeSettings.NtpServer.Tencent", "Tencent Cloud NTP", "ntp.tencent.com"},
+    {"Lang.TimeSettings.NtpServer.Google", "Google NTP", "time.google.com"},
+    {"Lang.TimeSettings.NtpServer.Cloudflare", "Cloudflare NTP", "time.cloudflare.com"},
+};
+
+// The dictionary's text of `key`, or `fallback` when the dictionary has none.
+QString GetLocalizedString(const char* key, const char* fallback) {
+    const QString name = QLatin1String(key);
+    const QString text = UiText::Get(name);
+    return text == name ? QString::fromUtf8(fallback) : text;
+}
+
+QStringList SplitServers(const QString& stored) {
+    return stored.split(u';', Qt::SkipEmptyParts);
+}
+
+bool IsUsableServerName(const QString& server) {
+    return !server.trimmed().isEmpty() &&
+           server.size() <= TimeSettingsViewModel::MaxServerNameLength;
+}
+
+} // namespace
 
 TimeSettingsViewModel::TimeSettingsViewModel(SettingsRepository& settingsRepository,
-                                             INtpTimeProvider& ntpTimeProvider, QObject* parent)
+                                             INtpTimeProvider& ntpTimeProvider,
+                                             IMessageService& messageService, QObject* parent,
+                                             int testTimeoutMs)
     : ViewModelBase(parent), _settingsRepository(settingsRepository),
-      _ntpTimeProvider(ntpTimeProvider) {
+      _ntpTimeProvider(ntpTimeProvider), _messageService(messageService),
+      _testTimeoutMs(testTimeoutMs), _ntpServers(new NtpServerListModel(this)) {
     InitializeNtpServers();
 }
 
-void TimeSettingsViewModel::LoadSettingsAsync() {
-    const bool ntp = _settingsRepository.GetValueAsync(SettingKeys::TimeSource) == u"Ntp";
-    const QString server = _settingsRepository.GetValueAsync(SettingKeys::NtpServer);
-    const QString custom = _settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers);
-    SetField(_useNtpTime, ntp, QStringLiteral("UseNtpTime"));
-    SetField(_useSystemTime, !ntp, QStringLiteral("UseSystemTime"));
-    SetField(_ntpServer, server.isNull() ? QStringLiteral("") : server,
-             QStringLiteral("NtpServer"));
-    SetField(_customNtpServers, custom.split(u';', Qt::SkipEmptyParts),
-             QStringLiteral("CustomNtpServers"));
-}
-
-void TimeSettingsViewModel::OnLanguageChanged() {
-    InitializeNtpServers();
+TimeSettingsViewModel::~TimeSettingsViewModel() {
+    // A running query uses the provider, which may go right after this page.
+    _testPool.waitForDone();
 }
 
 void TimeSettingsViewModel::InitializeNtpServers() {
-    struct Server {
-        const char* Key;
-        const char16_t* Address;
-    };
-    static constexpr Server servers[] = {
-        {"Lang.TimeSettings.NtpServer.WindowsTime", u"time.windows.com"},
-        {"Lang.TimeSettings.NtpServer.Aliyun", u"ntp.aliyun.com"},
-        {"Lang.TimeSettings.NtpServer.Tencent", u"ntp.tencent.com"},
-        {"Lang.TimeSettings.NtpServer.Google", u"time.google.com"},
-        {"Lang.TimeSettings.NtpServer.Cloudflare", u"time.cloudflare.com"},
-        {"Lang.TimeSettings.NtpServer.Custom", u""},
-    };
-    QVariantList list;
-    for (const Server& server : servers) {
-        const QString address = QString::fromUtf16(server.Address);
-        list.append(QVariantMap{{QStringLiteral("Name"), UiText::Get(QLatin1String(server.Key))},
-                                {QStringLiteral("Address"), address},
-                                {QStringLiteral("IsCustom"), address.isEmpty()}});
+    for (const PublicServer& server : PublicServers)
+        _ntpServers->Insert(_ntpServers->Count(), NewOption(QLatin1String(server.Address), false));
+    _ntpServers->Insert(_ntpServers->Count(), NewOption(QStringLiteral(""), true));
+}
+
+NtpServerOption* TimeSettingsViewModel::NewOption(const QString& address, bool isCustom) const {
+    auto* option = new NtpServerOption(QString(), address, isCustom);
+    option->SetName(LocalizedName(*option));
+    return option;
+}
+
+QString TimeSettingsViewModel::LocalizedName(const NtpServerOption& option) const {
+    if (option.IsCustom())
+        return GetLocalizedString("Lang.TimeSettings.NtpServer.Custom", "Custom Server");
+    for (const PublicServer& server : PublicServers) {
+        if (option.Address() == QLatin1String(server.Address))
+            return GetLocalizedString(server.NameKey, server.BuiltInName);
     }
-    _ntpServers = list;
-    RaisePropertyChanged(QStringLiteral("NtpServers"));
+    return GetLocalizedString("Lang.TimeSettings.NtpServer.CustomPrefix", "Custom") +
+           QStringLiteral(": ") + option.Address();
+}
+
+NtpServerOption* TimeSettingsViewModel::InsertCustomServer(const QString& address) {
+    NtpServerOption* option = NewOption(address, false);
+    const int row = _ntpServers->Count() - 1;
+    const int selected = SelectedNtpServerIndex();
+    _ntpServers->Insert(row, option);
+    // The Custom entry moves down by one row.
+    if (selected >= row)
+        RaisePropertyChanged(QStringLiteral("SelectedNtpServerIndex"));
+    return option;
+}
+
+void TimeSettingsViewModel::RefreshServerNames() {
+    // Renamed in place: the user's servers and the selection stay.
+    for (NtpServerOption* option : _ntpServers->Options())
+        option->SetName(LocalizedName(*option));
+}
+
+void TimeSettingsViewModel::SetUseSystemTime(bool value) {
+    SetTimeSwitch(_useSystemTime, QStringLiteral("UseSystemTime"), _useNtpTime,
+                  QStringLiteral("UseNtpTime"), value);
+}
+
+void TimeSettingsViewModel::SetUseNtpTime(bool value) {
+    SetTimeSwitch(_useNtpTime, QStringLiteral("UseNtpTime"), _useSystemTime,
+                  QStringLiteral("UseSystemTime"), value);
+}
+
+void TimeSettingsViewModel::SetTimeSwitch(bool& field, const QString& name, bool& other,
+                                          const QString& otherName, bool value) {
+    // Switching one on switches the other off; switching one off does nothing more.
+    if (!SetField(field, value, name) || !value)
+        return;
+    if (other)
+        SetField(other, false, otherName);
+    StartUnobserved("Storing the time source", [this] { SaveTimeSourceAsync(); });
+}
+
+void TimeSettingsViewModel::SetSelectedNtpServer(NtpServerOption* value) {
+    if (!SetField(_selectedNtpServer, value, QStringLiteral("SelectedNtpServer")))
+        return;
+    RaisePropertyChanged(QStringLiteral("SelectedNtpServerIndex"));
+    StartUnobserved("Storing the NTP server", [this] { SaveNtpServerAsync(); });
+}
+
+void TimeSettingsViewModel::SetSelectedNtpServerIndex(int value) {
+    const QList<NtpServerOption*>& options = _ntpServers->Options();
+    SetSelectedNtpServer(value >= 0 && value < options.size() ? options.at(value) : nullptr);
+}
+
+void TimeSettingsViewModel::SetCustomNtpServer(const QString& value) {
+    SetField(_customNtpServer, value, QStringLiteral("CustomNtpServer"));
+}
+
+void TimeSettingsViewModel::SetIsTesting(bool value) {
+    SetField(_isTesting, value, QStringLiteral("IsTesting"));
+}
+
+void TimeSettingsViewModel::SaveTimeSourceAsync() {
+    _settingsRepository.SetValueAsync(
+        SettingKeys::TimeSource, _useNtpTime ? QStringLiteral("Ntp") : QStringLiteral("System"));
+}
+
+void TimeSettingsViewModel::SaveNtpServerAsync() {
+    if (_selectedNtpServer == nullptr)
+        return;
+    const QString address =
+        _selectedNtpServer->IsCustom() ? _customNtpServer : _selectedNtpServer->Address();
+    if (!address.isEmpty())
+        _settingsRepository.SetValueAsync(SettingKeys::NtpServer, address);
+}
+
+void TimeSettingsViewModel::LoadSettingsAsync() {
+    if (_settingsRepository.GetValueAsync(SettingKeys::TimeSource) == u"Ntp") {
+        SetUseNtpTime(true);
+        SetUseSystemTime(false);
+    } else {
+        SetUseSystemTime(true);
+        SetUseNtpTime(false);
+    }
+
+    const QList<NtpServerOption*>& options = _ntpServers->Options();
+    const QString server = _settingsRepository.GetValueAsync(SettingKeys::NtpServer);
+    NtpServerOption* selection = options.first();
+    if (!server.isEmpty()) {
+        const auto listed = std::find_if(options.begin(), options.end(), [&](auto* option) {
+            return !option->IsCustom() && option->Address() == server;
+        });
+        if (listed != options.end()) {
+            selection = *listed;
+        } else {
+            SetCustomNtpServer(server);
+            selection = *std::find_if(options.begin(), options.end(),
+                                      [](auto* option) { return option->IsCustom(); });
+        }
+    }
+    SetSelectedNtpServer(selection);
+
+    for (const QString& address :
+         SplitServers(_settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers))) {
+        const bool listed = std::any_of(options.begin(), options.end(),
+                                        [&](auto* option) { return option->Address() == address; });
+        if (!listed)
+            InsertCustomServer(address);
+    }
+}
+
+void TimeSettingsViewModel::AddCustomServerAsync() {
+    RunUserAction(&_messageService, "Adding an NTP server", [this] {
+        const QString address = _customNtpServer;
+        const QList<NtpServerOption*>& options = _ntpServers->Options();
+        if (!IsUsableServerName(address) ||
+            std::any_of(options.begin(), options.end(),
+                        [&](auto* option) { return option->Address() == address; }))
+            return;
+        NtpServerOption* added = InsertCustomServer(address);
+        QStringList stored =
+            SplitServers(_settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers));
+        if (!stored.contains(address)) {
+            stored.append(address);
+            _settingsRepository.SetValueAsync(SettingKeys::CustomNtpServers, stored.join(u';'));
+        }
+        SetSelectedNtpServer(added);
+        SetCustomNtpServer(QStringLiteral(""));
+    });
+}
+
+void TimeSettingsViewModel::OnLanguageChanged() {
+    RefreshServerNames();
+    SetField(_testResult, BuildTestResult(), QStringLiteral("TestResult"));
+}
+
+void TimeSettingsViewModel::TestNtpConnectionAsync() {
+    if (_selectedNtpServer == nullptr) {
+        SetTestStatus(TestStatus::SelectServer);
+        return;
+    }
+    const QString server =
+        _selectedNtpServer->IsCustom() ? _customNtpServer : _selectedNtpServer->Address();
+    if (!IsUsableServerName(server)) {
+        SetTestStatus(TestStatus::EnterServer);
+        return;
+    }
+    SetIsTesting(true);
+    SetTestStatus(TestStatus::Testing);
+    _lastErrorMessage = QStringLiteral("");
+    _lastNetworkTimeUtc.reset();
+    _lastOffsetSeconds.reset();
+    const quint64 test = ++_testCount;
+    _runningTest = test;
+    try {
+        auto* watcher = new QFutureWatcher<TestAnswer>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, test] {
+            watcher->deleteLater();
+            OnTestAnswered(test, watcher->result());
+        });
+        // The query blocks for up to its time-out, and name resolution for longer: off the UI
+        // thread, and it touches nothing of this page.
+        watcher->setFuture(QtConcurrent::run(
+            &_testPool, [&provider = _ntpTimeProvider, server, limit = _testTimeoutMs] {
+                TestAnswer answer;
+                try {
+                    answer.NetworkTimeUtc = provider.GetNetworkTimeAsync(server, limit);
+                } catch (...) {
+                    answer.Error = FailureText(std::current_exception());
+                }
+                answer.LocalUtc = DateTime::UtcNow();
+                return answer;
+            }));
+        QTimer::singleShot(_testTimeoutMs, this, [this, test] {
+            if (test == _runningTest)
+                EndTest(TestStatus::Failed);
+        });
+    } catch (...) {
+        _lastErrorMessage = FailureText(std::current_exception());
+        EndTest(TestStatus::Error);
+    }
+}
+
+void TimeSettingsViewModel::OnTestAnswered(quint64 test, const TestAnswer& answer) {
+    if (test != _runningTest) {
+        // The test ended at its limit (or a newer one started); its answer changes nothing.
+        if (!answer.Error.isNull())
+            qCInfo(lcUnobserved).noquote() << "A late NTP test failed:" << answer.Error;
+        return;
+    }
+    if (!answer.Error.isNull()) {
+        _lastErrorMessage = answer.Error;
+        EndTest(TestStatus::Error);
+    } else if (answer.NetworkTimeUtc) {
+        _lastNetworkTimeUtc = answer.NetworkTimeUtc;
+        _lastOffsetSeconds =
+            static_cast<double>(answer.NetworkTimeUtc->Ticks() - answer.LocalUtc.Ticks()) /
+            DateTime::TicksPerSecond;
+        EndTest(TestStatus::Success);
+    } else {
+        EndTest(TestStatus::Failed);
+    }
+}
+
+void TimeSettingsViewModel::EndTest(TestStatus status) {
+    _runningTest = 0;
+    SetTestStatus(status);
+    SetIsTesting(false);
+}
+
+void TimeSettingsViewModel::SetTestStatus(TestStatus status) {
+    _testStatus = status;
+    SetField(_testResult, BuildTestResult(), QStringLiteral("TestResult"));
+}
+
+QString TimeSettingsViewModel::BuildTestResult() const {
+    switch (_testStatus) {
+    case TestStatus::SelectServer:
+        return GetLocalizedString("Lang.TimeSettings.TestSelectServer",
+                                  "Please select an NTP server");
+    case TestStatus::EnterServer:
+        return GetLocalizedString("Lang.TimeSettings.TestEnterServer",
+                                  "Please enter NTP server address");
+    case TestStatus::Testing:
+        return GetLocalizedString("Lang.TimeSettings.Testing", "Testing connection...");
+    case TestStatus::Success:
+        return BuildSuccessResult();
+    case TestStatus::Failed:
+        return GetLocalizedString(
+            "Lang.TimeSettings.TestFailed",
+            "Test failed. Please check the server address or network connection.");
+    case TestStatus::Error:
+        return UiText::Format(
+            GetLocalizedString("Lang.TimeSettings.TestErrorFormat", "Test failed: {0}"),
+            {_lastErrorMessage});
+    case TestStatus::None:
+        break;
+    }
+    return QStringLiteral("");
+}
+
+QString TimeSettingsViewModel::BuildSuccessResult() const {
+    const QString time =
+        _lastNetworkTimeUtc
+            ? _lastNetworkTimeUtc->ToQDateTime().toUTC().toString(u"yyyy-MM-dd HH:mm:ss")
+            : QStringLiteral("");
+    // Two decimals in the user's number format, without group separators.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString offset =
+        _lastOffsetSeconds ? locale.toString(*_lastOffsetSeconds, 'f', 2) : QStringLiteral("0");
+    return UiText::Format(GetLocalizedString("Lang.TimeSettings.TestSuccessFormat",
+                                             "Connection successful!\nNetwork time: {0} UTC\n"
+                                             "Time offset: {1} seconds"),
+                          {time, offset});
 }

@@ -77,7 +77,8 @@ public:
 };
 
 // The services the main view model is built with, over a fresh data folder. The database is
-// created only by InitializeDatabase, as start-up does.
+// created, and the secret store unlocked with the empty password, only by InitializeDatabase,
+// as start-up does.
 struct ShellFixture {
     TempDataHome Home;
     DatabaseContext Database;
@@ -86,7 +87,7 @@ struct ShellFixture {
     OperationLogRepository Logs{Database};
     SettingsRepository Settings{Database};
     ServiceProviderRepository Providers{Database};
-    SecurityService Security{Settings};
+    SecurityService Security{Settings, Accounts};
     StorageService Storage{Database, Accounts, Settings, Logs, Security};
     FakeAccountService AccountService;
     SilentNtpTimeProvider Ntp;
@@ -95,11 +96,13 @@ struct ShellFixture {
     ClipboardClearService Clipboard;
     MessageService Messages;
 
-    void InitializeDatabase() { Database.InitializeAsync(); }
+    void InitializeDatabase() {
+        Database.InitializeAsync();
+        Security.UnlockOnStartupAsync();
+    }
 
     std::unique_ptr<MainViewModel> BuildMainViewModel() {
         return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs, Settings,
-                                               Providers, Otp, Security, Storage, Ntp, Clipboard,
-                                               Messages);
+                                               Providers, Otp, Security, Ntp, Messages);
     }
 };

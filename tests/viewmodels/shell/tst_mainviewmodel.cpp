@@ -149,6 +149,8 @@ private slots:
 
         QCOMPARE(pageChanges.count(), 1);
         QCOMPARE(vm->CurrentPage(), item->ViewModel());
+        // The account page reads off the UI thread.
+        QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
         for (int page = 0; page < 8; ++page)
             QVERIFY2(ShowsChangedData(*vm, page) == (loads && page == index),
                      qPrintable(QStringLiteral("page %1").arg(page)));
@@ -157,6 +159,7 @@ private slots:
     void reselectingTheCurrentItemLoadsNothing() {
         const auto vm = _shell->BuildMainViewModel();
         vm->SetSelectedNavigationItem(vm->NavigationItems()[1]);
+        QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
         const int reads = _shell->AccountService.Reads;
         ChangeEveryPagesData();
 
@@ -179,13 +182,73 @@ private slots:
         _shell.reset();
         fresh.AccountService.IsLocked = true;
         const auto vm = fresh.BuildMainViewModel();
+        QStringList toasts;
+        connect(&fresh.Messages, &IMessageService::MessageRequested,
+                [&](const MessageEventArgs& e) { toasts.append(e.Message); });
         for (NavigationItem* item : vm->NavigationItems())
             vm->SetSelectedNavigationItem(item);
         vm->SetLanguage(QStringLiteral("en-US"));
         vm->ToggleTheme();
         QCOMPARE(vm->CurrentPage(), vm->AboutVM());
-        // Only the log page shows its failure.
+        // Only the log page shows its failure; the account page's read says why it failed.
         QVERIFY(!vm->OperationLogVM()->LoadError().isEmpty());
+        QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
+        QTRY_VERIFY(toasts.contains(QStringLiteral("Locked")));
+    }
+
+    // A page added to the table is shown, loaded and relabelled like the built-in ones.
+    void anAddedPageIsLoadedAndRelabelled() {
+        const auto vm = _shell->BuildMainViewModel();
+        ViewModelBase page;
+        int loads = 0;
+        int languageChanges = 0;
+        int themeChanges = 0;
+        NavigationItem* item = vm->AddPage(
+            {QStringLiteral("Lang.Nav.About"), QStringLiteral("built-in"), QStringLiteral("M0 0z"),
+             &page, [&] { ++loads; }, [&] { ++languageChanges; }, [&] { ++themeChanges; }});
+        QCOMPARE(vm->NavigationItems().size(), 9);
+        QCOMPARE(item->Name(), QStringLiteral("built-in"));
+
+        vm->SetSelectedNavigationItem(item);
+        QCOMPARE(vm->CurrentPage(), &page);
+        QCOMPARE(loads, 1);
+
+        vm->SetLanguage(QStringLiteral("en-US"));
+        QCOMPARE(item->Name(), UiText::Get(QStringLiteral("Lang.Nav.About")));
+        QCOMPARE(item->Name(), QStringLiteral("About"));
+        QCOMPARE(languageChanges, 1);
+        vm->ToggleTheme();
+        QCOMPARE(themeChanges, 1);
+        QCOMPARE(loads, 1);
+    }
+
+    // A load the user starts by navigating is logged and shown; a failing reaction to a language
+    // switch is logged and does not stop the pages after it.
+    void failuresAreLoggedAndShown() {
+        const auto vm = _shell->BuildMainViewModel();
+        ViewModelBase failing;
+        ViewModelBase after;
+        int afterLanguageChanges = 0;
+        NavigationItem* item =
+            vm->AddPage({QStringLiteral("Lang.Nav.About"), QString(), QString(), &failing,
+                         [] { throw std::runtime_error("Locked"); },
+                         [] { throw std::runtime_error("no such table"); }, nullptr});
+        vm->AddPage({QStringLiteral("Lang.Nav.About"), QString(), QString(), &after, nullptr,
+                     [&] { ++afterLanguageChanges; }, nullptr});
+        QList<MessageEventArgs> toasts;
+        QObject::connect(&_shell->Messages, &IMessageService::MessageRequested,
+                         [&](const MessageEventArgs& e) { toasts << e; });
+
+        QTest::ignoreMessage(QtWarningMsg, "Loading a page failed: Locked");
+        vm->SetSelectedNavigationItem(item);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.at(0).Message, QStringLiteral("Locked"));
+        QCOMPARE(toasts.at(0).Type, MessageType::Error);
+
+        QTest::ignoreMessage(QtWarningMsg, "Relabelling a page failed: no such table");
+        vm->SetLanguage(QStringLiteral("en-US"));
+        QCOMPARE(afterLanguageChanges, 1);
+        QCOMPARE(toasts.count(), 1);
     }
 
     void setLanguageRelocalisesInOrder() {
@@ -212,7 +275,6 @@ private slots:
             "log.Logs",
             "backup.Title",
             "backup.LastBackupTime",
-            "time.NtpServers",
         };
         QCOMPARE(recorder.Changes, expected);
         QCOMPARE(vm->NavigationItems()[1]->Name(), QStringLiteral("All Accounts"));
@@ -352,8 +414,10 @@ private slots:
         vm->AddAccountAsync(FakeAccountService::Make("bob", "GitLab"));
         QCOMPARE(_shell->AccountService.Accounts.size(), size_t(1));
         QCOMPARE(vm->AccountListVM()->Accounts().size(), 1);
-        // A card shows the current code of a time-based account.
-        QCOMPARE(vm->AccountListVM()->Accounts()[0]->Code().size(), 6);
+        // A new card shows the current code of a time-based account from the next refresh.
+        QCOMPARE(vm->AccountListVM()->Accounts()[0]->Otp().size(), 0);
+        vm->AccountListVM()->UpdateOtps();
+        QCOMPARE(vm->AccountListVM()->Accounts()[0]->Otp().size(), 6);
 
         vm->DeleteAccountAsync(vm->AccountListVM()->Accounts()[0]);
         QVERIFY(_shell->AccountService.Accounts.empty());

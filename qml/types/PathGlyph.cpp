@@ -1,0 +1,42 @@
+#include "PathGlyph.h"
+
+#include <QPainter>
+
+PathGlyph::PathGlyph(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void PathGlyph::setPath(const QString& path) {
+    if (_path == path)
+        return;
+    _path = path;
+    Rebuild();
+    emit pathChanged();
+}
+
+void PathGlyph::setColor(const QColor& color) {
+    if (_color == color)
+        return;
+    _color = color;
+    Rebuild();
+    emit colorChanged();
+}
+
+void PathGlyph::Rebuild() {
+    // The colour goes in as opaque components and an opacity, the forms SVG reads.
+    const QString svg =
+        QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+                       "<path fill-rule='evenodd' fill='%1' fill-opacity='%2' d='%3'/></svg>")
+            .arg(_color.name(QColor::HexRgb), QString::number(_color.alphaF()),
+                 _path.toHtmlEscaped());
+    _drawing.load(svg.toUtf8());
+    update();
+}
+
+void PathGlyph::paint(QPainter* painter) {
+    if (_path.isEmpty() || !_drawing.isValid())
+        return;
+    const qreal side = qMin(width(), height());
+    painter->setRenderHint(QPainter::Antialiasing);
+    _drawing.render(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side));
+}

@@ -1,0 +1,147 @@
+#include "RegisterUiTypes.h"
+#include "viewmodels/categories/CategoryPageFixture.h"
+#include "viewmodels/shell/UiApplication.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStyleHints>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+void CollectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name && item->isVisible())
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        CollectNamed(child, name, found);
+}
+
+QQuickItem* FindIn(QQuickItem* item, const QString& name) {
+    QList<QQuickItem*> found;
+    CollectNamed(item, name, found);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QPoint CentreOf(const QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+// The category page in a window, driven with real mouse events: a card's handle dragged onto
+// another card swaps the two in the database.
+class CategoryPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<UiApplication> _app;
+    std::unique_ptr<CategoryPageFixture> f;
+    std::unique_ptr<QQmlEngine> _engine;
+    std::unique_ptr<QQuickWindow> _window;
+
+    // The visible cards, top to bottom.
+    QList<QQuickItem*> Cards() const {
+        QList<QQuickItem*> cards;
+        CollectNamed(_window->contentItem(), QStringLiteral("CategoryCard"), cards);
+        std::sort(cards.begin(), cards.end(), [](const QQuickItem* a, const QQuickItem* b) {
+            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+        });
+        return cards;
+    }
+    QPoint HandleOf(int card) const {
+        return CentreOf(FindIn(Cards().at(card), QStringLiteral("DragHandle")));
+    }
+    // Presses at `from` and moves to `to` in small steps, as a hand does.
+    void PressAndMove(QPoint from, QPoint to) {
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, from,
+                          QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(_window.get(), from + (to - from) * i / steps);
+            QTest::qWait(5);
+        }
+    }
+
+private slots:
+    void init() {
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        _app = std::make_unique<UiApplication>();
+        f = std::make_unique<CategoryPageFixture>();
+        f->Settings.SetValueAsync(QStringLiteral("Category.ManualSortMode"), "true");
+        for (const char* name : {"a", "b", "c"})
+            f->AddCategory(name, static_cast<int>(f->Stored().size()));
+        f->AddAccount("alice", "GitHub", "a");
+        f->Vm->LoadAsync();
+
+        _engine = std::make_unique<QQmlEngine>();
+        RegisterUiTypes(*_engine);
+        _engine->rootContext()->setContextProperty("pageVm", f->Vm.get());
+        QQmlComponent component(_engine.get());
+        component.setData("import QtQuick\nimport Tolvane\n"
+                          "AppWindow { width: 1000; height: 700\n"
+                          "  CategoryListPage { anchors.fill: parent; anchors.margins: 32;"
+                          "                     vm: pageVm } }",
+                          QUrl());
+        _window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(_window, qPrintable(component.errorString()));
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        QTRY_COMPARE(Cards().size(), 3);
+    }
+    void cleanup() {
+        _window.reset();
+        _engine.reset();
+        f.reset();
+        _app.reset();
+    }
+
+    void draggingAHandleOntoACardSwapsThem() {
+        PressAndMove(HandleOf(0), CentreOf(Cards().at(2)));
+        QQuickItem* preview = FindIn(_window->contentItem(), QStringLiteral("DragPreview"));
+        QVERIFY(preview);
+        QVERIFY(f->Card("a")->IsDragSource());
+        QVERIFY(f->Card("c")->IsDropTarget());
+        QTRY_COMPARE(Cards().at(0)->opacity(), 0.4);
+
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, CentreOf(Cards().at(2)));
+        QCOMPARE(f->Stored(), (QStringList{"c", "b", "a"}));
+        QCOMPARE(f->Shown(), (QStringList{"c", "b", "a"}));
+        QVERIFY(!f->Card("a")->IsDragSource());
+        QVERIFY(!FindIn(_window->contentItem(), QStringLiteral("DragPreview")));
+    }
+
+    // Back over its own slot, or cancelled with Escape, a drag drops nothing.
+    void ownSlotAndEscapeDropNothing() {
+        PressAndMove(HandleOf(0), HandleOf(0) + QPoint(200, 10));
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, HandleOf(0) + QPoint(200, 10));
+        QCOMPARE(f->Stored(), (QStringList{"a", "b", "c"}));
+
+        const QPoint target = CentreOf(Cards().at(1));
+        PressAndMove(HandleOf(0), target);
+        QVERIFY(f->Card("b")->IsDropTarget());
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        QVERIFY(!f->Card("b")->IsDropTarget());
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, target);
+        QCOMPARE(f->Stored(), (QStringList{"a", "b", "c"}));
+    }
+
+    // Presses beside a handle reach the card: its header opens the account table.
+    void pressesBesideTheHandleReachTheCard() {
+        QQuickItem* name = FindIn(Cards().at(0), QStringLiteral("CategoryName"));
+        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, CentreOf(name),
+                          QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        QVERIFY(f->Card("a")->IsExpanded());
+        QTRY_VERIFY(FindIn(_window->contentItem(), QStringLiteral("CategoryAccountRow")));
+    }
+};
+
+QTEST_MAIN(CategoryPageTest)
+#include "tst_categorypage.moc"
