@@ -295,8 +295,8 @@ private:
         SettingsRepository settings(context);
         settings.SetValueAsync(QStringLiteral("Language"), QStringLiteral("en-US"));
         settings.SetValueAsync(QStringLiteral("Theme"), QStringLiteral("Light"));
-        const SecurityService security(settings);
         AccountRepository accounts(context);
+        const SecurityService security(settings, accounts);
         for (int i = 0; i < 5; ++i) {
             Account account;
             account.SetName(QStringLiteral("account %1").arg(i));

@@ -47,8 +47,9 @@ AccountList AccountRepository::GetAllWithoutSecretsAsync() const {
     SqliteStatement reader = connection.Prepare(SelectColumnsWithoutSecret +
                                                 QStringLiteral(" ORDER BY SortOrder, Name"));
     AccountList accounts;
+    LocalOffsets offsets;
     while (reader.Step())
-        accounts.push_back(ReadAccount(reader));
+        accounts.push_back(ReadAccount(reader, offsets));
     return accounts;
 }
 

@@ -33,9 +33,10 @@ class LocalOffsetsTest : public QObject {
         {"2038-07-01T00:00:00Z", "2038-07-01T02:00:00"},
         {"5497-10-18T17:24:22Z", "5497-10-18T19:24:22"},
         {"5497-12-01T00:00:00Z", "5497-12-01T01:00:00"},
-        // Before the first change: local mean time.
-        {"1800-06-01T00:00:00Z", "1800-06-01T00:53:28"},
-        {"0001-01-01T00:00:00Z", "0001-01-01T00:53:28"},
+        // Before the first change: local mean time (+00:53:28), cut to the whole minutes that
+        // the text form holds.
+        {"1800-06-01T00:00:00Z", "1800-06-01T00:53:00"},
+        {"0001-01-01T00:00:00Z", "0001-01-01T00:53:00"},
         // Past the end of year 9999 the conversion stops at its last tick.
         {"9999-12-31T23:00:00Z", "9999-12-31T23:59:59.9999999"},
     };
