@@ -72,7 +72,7 @@ void ReadAll(StorageService& store, int count, benchmark::State& state) {
 
 double MillisecondsPerDerivation() {
     const SecurityService security(*Database(FirstReadCount).settings,
-                                    *Database(FirstReadCount).accounts);
+                                   *Database(FirstReadCount).accounts);
     constexpr int Samples = 8;
     QElapsedTimer timer;
     timer.start();
@@ -83,7 +83,7 @@ double MillisecondsPerDerivation() {
 
 void BM_DeriveKey(benchmark::State& state) {
     const SecurityService security(*Database(FirstReadCount).settings,
-                                    *Database(FirstReadCount).accounts);
+                                   *Database(FirstReadCount).accounts);
     const QByteArray salt = security.GenerateSalt();
     for (auto _ : state)
         benchmark::DoNotOptimize(security.DeriveKey(QStringLiteral(""), salt));
