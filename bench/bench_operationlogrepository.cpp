@@ -1,6 +1,7 @@
 // The log page, the backup export and the command line read up to 1,000 entries, the
-// dashboard the newest five; every read first asks SQLite for the table's columns. This
-// measures both reads on a table of 1,500 entries.
+// dashboard the newest five. This measures both reads on a table of 1,500 entries, and where
+// the time of the short one goes: opening a connection (SQLite reads the schema on its first
+// statement), SQLite's own scan and sort of the table, and the mapping of the rows.
 #include "data/OperationLogRepository.h"
 
 #include <QTemporaryDir>
@@ -41,6 +42,32 @@ void BM_GetRecentFive(benchmark::State& state) {
         benchmark::DoNotOptimize(repository.GetRecentAsync(5));
 }
 BENCHMARK(BM_GetRecentFive)->Unit(benchmark::kMicrosecond);
+
+// A new connection and its first statement, which loads the schema.
+void BM_OpenConnection(benchmark::State& state) {
+    const LogDatabase database;
+    for (auto _ : state) {
+        SqliteConnection connection = database.context->CreateConnection();
+        connection.Prepare(QStringLiteral("SELECT 1")).Step();
+    }
+}
+BENCHMARK(BM_OpenConnection)->Unit(benchmark::kMicrosecond);
+
+// The newest five by SQLite alone on an open connection: the table has no index on the
+// time, so this scans and sorts every row.
+void BM_SqliteNewestFive(benchmark::State& state) {
+    const LogDatabase database;
+    SqliteConnection connection = database.context->CreateConnection();
+    connection.Open();
+    for (auto _ : state) {
+        SqliteStatement reader = connection.Prepare(
+            QStringLiteral("SELECT Id, Timestamp, Operation, Target, Details FROM OperationLogs "
+                           "ORDER BY Timestamp DESC LIMIT 5"));
+        while (reader.Step())
+            benchmark::DoNotOptimize(reader.Text(1));
+    }
+}
+BENCHMARK(BM_SqliteNewestFive)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Reading accounts costs one PBKDF2 derivation (100,000 iterations) per stored secret. This
 // measures one derivation, a first read of 200 accounts (a fresh session: every key derived,
-// on all cores) and a repeat read (keys remembered by the session).
+// on all cores) and a repeat read of 200 and of 1,000 accounts (keys remembered by the session),
+// which is the row mapping alone.
 #include "data/AccountRepository.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
@@ -13,13 +14,16 @@
 #include <QtConcurrent>
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 namespace {
 
-constexpr int AccountCount = 200;
+constexpr int FirstReadCount = 200;
 
-// 200 accounts, each secret under the empty password with its own salt.
+// `count` accounts, each secret under the empty password with its own salt.
 struct AccountDatabase {
-    AccountDatabase() {
+    explicit AccountDatabase(int count) {
         qputenv("XDG_DATA_HOME", dir.path().toUtf8());
         context = std::make_unique<DatabaseContext>();
         context->InitializeAsync();
@@ -28,17 +32,20 @@ struct AccountDatabase {
         logs = std::make_unique<OperationLogRepository>(*context);
         const SecurityService sealer(*settings, *accounts);
         QList<int> indexes;
-        for (int i = 0; i < AccountCount; ++i)
+        for (int i = 0; i < count; ++i)
             indexes << i;
         const QList<QString> secrets = QtConcurrent::blockingMapped(indexes, [&](int i) {
             return sealer.Encrypt(QStringLiteral("JBSWY3DPEHPK3PX%1").arg(i), QStringLiteral(""));
         });
-        for (int i = 0; i < AccountCount; ++i) {
-            Account account;
-            account.SetName(QStringLiteral("account %1").arg(i));
-            account.SetSecret(secrets[i]);
-            accounts->AddAsync(account);
-        }
+        // One transaction: a commit per row would wait for the disk a thousand times.
+        context->RunInTransaction([&] {
+            for (int i = 0; i < count; ++i) {
+                Account account;
+                account.SetName(QStringLiteral("account %1").arg(i));
+                account.SetSecret(secrets[i]);
+                accounts->AddAsync(account);
+            }
+        });
     }
 
     QTemporaryDir dir;
@@ -48,19 +55,24 @@ struct AccountDatabase {
     std::unique_ptr<OperationLogRepository> logs;
 };
 
-AccountDatabase& Database() {
-    static AccountDatabase database;
-    return database;
+// One database per size, made on first use; each has a data folder of its own.
+AccountDatabase& Database(int count) {
+    static std::map<int, std::unique_ptr<AccountDatabase>> databases;
+    std::unique_ptr<AccountDatabase>& database = databases[count];
+    if (!database)
+        database = std::make_unique<AccountDatabase>(count);
+    return *database;
 }
 
-void ReadAll(StorageService& store, benchmark::State& state) {
+void ReadAll(StorageService& store, int count, benchmark::State& state) {
     const AccountList read = store.GetAllAccountsAsync();
-    if (read.size() != size_t(AccountCount) || read.front()->Secret().isEmpty())
+    if (read.size() != size_t(count) || read.front()->Secret().isEmpty())
         state.SkipWithError("accounts not read");
 }
 
 double MillisecondsPerDerivation() {
-    const SecurityService security(*Database().settings, *Database().accounts);
+    const SecurityService security(*Database(FirstReadCount).settings,
+                                   *Database(FirstReadCount).accounts);
     constexpr int Samples = 8;
     QElapsedTimer timer;
     timer.start();
@@ -70,7 +82,8 @@ double MillisecondsPerDerivation() {
 }
 
 void BM_DeriveKey(benchmark::State& state) {
-    const SecurityService security(*Database().settings, *Database().accounts);
+    const SecurityService security(*Database(FirstReadCount).settings,
+                                   *Database(FirstReadCount).accounts);
     const QByteArray salt = security.GenerateSalt();
     for (auto _ : state)
         benchmark::DoNotOptimize(security.DeriveKey(QStringLiteral(""), salt));
@@ -79,7 +92,7 @@ BENCHMARK(BM_DeriveKey)->Unit(benchmark::kMillisecond);
 
 // Reports the target beside the time: bound_ms = 1.3 x 200 derivations / cores.
 void BM_FirstRead200(benchmark::State& state) {
-    AccountDatabase& database = Database();
+    AccountDatabase& database = Database(FirstReadCount);
     const double derive = MillisecondsPerDerivation();
     const int cores = QThread::idealThreadCount();
     for (auto _ : state) {
@@ -89,25 +102,27 @@ void BM_FirstRead200(benchmark::State& state) {
         StorageService store(*database.context, *database.accounts, *database.settings,
                              *database.logs, security);
         state.ResumeTiming();
-        ReadAll(store, state);
+        ReadAll(store, FirstReadCount, state);
     }
     state.counters["derive_ms"] = derive;
     state.counters["cores"] = cores;
-    state.counters["bound_ms"] = 1.3 * AccountCount * derive / cores;
+    state.counters["bound_ms"] = 1.3 * FirstReadCount * derive / cores;
 }
 BENCHMARK(BM_FirstRead200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_RepeatRead200(benchmark::State& state) {
-    AccountDatabase& database = Database();
+// The argument is the number of accounts.
+void BM_RepeatRead(benchmark::State& state) {
+    const int count = int(state.range(0));
+    AccountDatabase& database = Database(count);
     SecurityService security(*database.settings, *database.accounts);
     security.UnlockOnStartupAsync();
     StorageService store(*database.context, *database.accounts, *database.settings, *database.logs,
                          security);
-    ReadAll(store, state);
+    ReadAll(store, count, state);
     for (auto _ : state)
-        ReadAll(store, state);
+        ReadAll(store, count, state);
 }
-BENCHMARK(BM_RepeatRead200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepeatRead)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -14,6 +14,7 @@ packages=(
   libsqlite3-dev libssl-dev libcrypt-dev libzxing-dev
   libbenchmark-dev
   qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-inter
+  libx11-dev libxext-dev
   zbar-tools qrencode sqlite3
   python3 python3-cryptography
 )

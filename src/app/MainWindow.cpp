@@ -73,10 +73,6 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         delete object;
         return;
     }
-    connect(
-        _window, &QQuickWindow::frameSwapped, this, [this] { emit Opened(); },
-        Qt::SingleShotConnection);
-
     mainViewModel.OperationLogVM()->SetDialogHost(*this);
     mainViewModel.CategoryListVM()->SetDialogHost(*this);
     mainViewModel.ServiceProviderListVM()->SetDialogHost(*this);
@@ -97,6 +93,8 @@ void MainWindow::Show() {
     if (const QScreen* screen = _window->screen())
         CentreOn(*_window, screen->availableGeometry());
     _window->show();
+    // Before the first frame: what start-up does on Opened is what that frame shows.
+    emit Opened();
 }
 
 void MainWindow::OnLanguageClick() {

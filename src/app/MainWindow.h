@@ -42,7 +42,7 @@ public:
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.
     void Attach(App& app);
-    // Shows the window centred on its screen.
+    // Shows the window centred on its screen, then tells it has opened.
     void Show();
 
     QQuickWindow* Window() const { return _window; }
@@ -81,7 +81,8 @@ public:
     QQuickWindow* ShowStartupFailure(const QString& cause);
 
 signals:
-    // The window's first frame is on screen.
+    // The window is on screen: raised once by Show, before the window draws its first frame,
+    // so that the first frame already shows what the handlers did.
     void Opened();
     void StartupFailureClosed();
 

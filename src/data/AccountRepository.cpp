@@ -35,8 +35,9 @@ AccountList AccountRepository::GetAllAsync() const {
     SqliteStatement reader =
         connection.Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
     AccountList accounts;
+    LocalOffsets offsets;
     while (reader.Step())
-        accounts.push_back(ReadAccount(reader));
+        accounts.push_back(ReadAccount(reader, offsets));
     return accounts;
 }
 
@@ -46,8 +47,9 @@ AccountList AccountRepository::GetAllWithoutSecretsAsync() const {
     SqliteStatement reader = connection.Prepare(SelectColumnsWithoutSecret +
                                                 QStringLiteral(" ORDER BY SortOrder, Name"));
     AccountList accounts;
+    LocalOffsets offsets;
     while (reader.Step())
-        accounts.push_back(ReadAccount(reader));
+        accounts.push_back(ReadAccount(reader, offsets));
     return accounts;
 }
 
@@ -64,7 +66,8 @@ AccountPtr AccountRepository::GetByIdAsync(const QUuid& id) const {
     connection.Open();
     SqliteStatement reader = connection.Prepare(SelectColumns + QStringLiteral(" WHERE Id = $id"));
     reader.Bind("$id", Guid::ToText(id));
-    return reader.Step() ? ReadAccount(reader) : nullptr;
+    LocalOffsets offsets;
+    return reader.Step() ? ReadAccount(reader, offsets) : nullptr;
 }
 
 void AccountRepository::AddAsync(const Account& account) {
@@ -133,7 +136,7 @@ void AccountRepository::BindParameters(SqliteStatement& command, const Account& 
         .Bind("$isFavorite", account.IsFavorite() ? 1 : 0);
 }
 
-AccountPtr AccountRepository::ReadAccount(const SqliteStatement& reader) {
+AccountPtr AccountRepository::ReadAccount(const SqliteStatement& reader, LocalOffsets& offsets) {
     using namespace RowValues;
     auto account = std::make_shared<Account>();
     account->SetId(RequiredGuid(reader, 0, "Id"));
@@ -148,8 +151,8 @@ AccountPtr AccountRepository::ReadAccount(const SqliteStatement& reader) {
     account->SetPeriod(reader.Int32(6));
     account->SetCounter(reader.Int32(7));
     account->SetSortOrder(reader.Int32(8));
-    account->SetCreatedAt(RequiredDateTime(reader, 9, "CreatedAt"));
-    account->SetUpdatedAt(RequiredDateTime(reader, 10, "UpdatedAt"));
+    account->SetCreatedAt(RequiredDateTime(reader, 9, "CreatedAt", offsets));
+    account->SetUpdatedAt(RequiredDateTime(reader, 10, "UpdatedAt", offsets));
     account->SetGroup(reader.Text(11));
     account->SetIcon(reader.Text(12));
     account->SetIsFavorite(reader.Int32(13) == 1);

@@ -29,7 +29,8 @@ public:
 
 private:
     static void BindParameters(SqliteStatement& command, const Account& account);
-    static AccountPtr ReadAccount(const SqliteStatement& reader);
+    // Zoned times of one read share `offsets`.
+    static AccountPtr ReadAccount(const SqliteStatement& reader, LocalOffsets& offsets);
 
     const DatabaseContext& _context;
 };

@@ -71,11 +71,14 @@ std::optional<QString> OperationLogRepository::PickColumn(const QStringList& col
     return std::nullopt;
 }
 
-QString OperationLogRepository::BuildSelectStatement(const QStringList& columns, int limit) {
+namespace {
+
+QString SelectWithoutLimit(const QStringList& columns) {
     QStringList expressions;
     bool hasTimestamp = false;
     for (const Field& field : Fields) {
-        const std::optional<QString> column = PickColumn(columns, field.candidates);
+        const std::optional<QString> column =
+            OperationLogRepository::PickColumn(columns, field.candidates);
         expressions.append(column ? *column + QStringLiteral(" AS ") + field.alias
                                   : QStringLiteral("'' AS ") + field.alias);
         if (field.alias == QLatin1String("Timestamp"))
@@ -85,8 +88,29 @@ QString OperationLogRepository::BuildSelectStatement(const QStringList& columns,
     const QString order =
         hasTimestamp ? QStringLiteral("Timestamp DESC") : QStringLiteral("rowid DESC");
     return QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM OperationLogs ORDER BY ") + order + QStringLiteral(" LIMIT ") +
-           QString::number(limit);
+           QStringLiteral(" FROM OperationLogs ORDER BY ") + order;
+}
+
+QString WithLimit(const QString& select, int limit) {
+    return select + QStringLiteral(" LIMIT ") + QString::number(limit);
+}
+
+} // namespace
+
+QString OperationLogRepository::BuildSelectStatement(const QStringList& columns, int limit) {
+    return WithLimit(SelectWithoutLimit(columns), limit);
+}
+
+QString OperationLogRepository::SelectFor(SqliteConnection& connection) const {
+    // Any change of any table's layout, by whatever connection, moves the schema version on.
+    SqliteStatement version = connection.Prepare(QStringLiteral("PRAGMA schema_version"));
+    version.Step();
+    const int64_t schemaVersion = version.Int64(0);
+    const std::lock_guard lock(_layoutMutex);
+    if (!_layout || _layout->SchemaVersion != schemaVersion)
+        _layout =
+            Layout{schemaVersion, SelectWithoutLimit(GetOperationLogsColumnsAsync(connection))};
+    return _layout->Select;
 }
 
 QUuid OperationLogRepository::TryParseGuidOrEmpty(const QString& text) {
@@ -94,9 +118,14 @@ QUuid OperationLogRepository::TryParseGuidOrEmpty(const QString& text) {
 }
 
 DateTime OperationLogRepository::ParseTimestampOrMin(const QString& text) {
+    LocalOffsets offsets;
+    return ParseTimestampOrMin(text, offsets);
+}
+
+DateTime OperationLogRepository::ParseTimestampOrMin(const QString& text, LocalOffsets& offsets) {
     if (text.trimmed().isEmpty())
         return DateTime::MinValue();
-    if (const std::optional<DateTime> parsed = DateTime::TryParse(text))
+    if (const std::optional<DateTime> parsed = DateTime::TryParse(text, offsets))
         return *parsed;
     // Older layouts stored Unix times as numbers.
     const std::optional<int64_t> number = ParseInt64(text);
@@ -116,12 +145,12 @@ OperationLogList OperationLogRepository::ReadList(int limit) const {
     OperationLogList logs;
     SqliteConnection connection = _context.CreateConnection();
     connection.Open();
-    const QStringList columns = GetOperationLogsColumnsAsync(connection);
-    SqliteStatement reader = connection.Prepare(BuildSelectStatement(columns, limit));
+    SqliteStatement reader = connection.Prepare(WithLimit(SelectFor(connection), limit));
+    LocalOffsets offsets;
     while (reader.Step()) {
         OperationLog log;
         log.Id = TryParseGuidOrEmpty(EmptyWhenNull(reader.Text(0)));
-        log.Timestamp = ParseTimestampOrMin(EmptyWhenNull(reader.Text(1)));
+        log.Timestamp = ParseTimestampOrMin(EmptyWhenNull(reader.Text(1)), offsets);
         log.Operation = EmptyWhenNull(reader.Text(2));
         log.Target = EmptyWhenNull(reader.Text(3));
         log.Details = EmptyWhenNull(reader.Text(4));

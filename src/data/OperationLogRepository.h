@@ -4,10 +4,12 @@
 #include "models/OperationLog.h"
 
 #include <QStringList>
+#include <mutex>
 #include <optional>
 
-// The operation log. Reads tolerate older layouts of the table: the columns are discovered
-// on every read, and values that do not convert become defaults instead of failing it.
+// The operation log. Reads tolerate older layouts of the table: the repository learns the
+// table's columns on its first read and again only when the database's schema has changed since,
+// and values that do not convert become defaults instead of failing a read.
 class OperationLogRepository {
 public:
     static constexpr int MaxEntries = 1000;
@@ -36,9 +38,20 @@ public:
     // An ISO 8601 time, else a Unix time in milliseconds or seconds (or small tick counts),
     // else the minimum date-time.
     static DateTime ParseTimestampOrMin(const QString& text);
+    // The same, with local-time offsets that the entries of one read share.
+    static DateTime ParseTimestampOrMin(const QString& text, LocalOffsets& offsets);
 
 private:
+    // The list query without its limit, for the table as it is now.
+    QString SelectFor(SqliteConnection& connection) const;
     OperationLogList ReadList(int limit) const;
 
     const DatabaseContext& _context;
+    // What the last look at the table found, with the schema version it was made at.
+    struct Layout {
+        int64_t SchemaVersion;
+        QString Select;
+    };
+    mutable std::mutex _layoutMutex;
+    mutable std::optional<Layout> _layout;
 };

@@ -28,9 +28,10 @@ QUuid RequiredGuid(const SqliteStatement& row, int column, const char* name) {
     return *id;
 }
 
-DateTime RequiredDateTime(const SqliteStatement& row, int column, const char* name) {
+DateTime RequiredDateTime(const SqliteStatement& row, int column, const char* name,
+                          LocalOffsets& offsets) {
     const QString text = RequiredText(row, column, name);
-    const std::optional<DateTime> time = DateTime::TryParse(text);
+    const std::optional<DateTime> time = DateTime::TryParse(text, offsets);
     if (!time)
         Fail(name, QStringLiteral("holds '%1', which is not a date and time").arg(text));
     return *time;

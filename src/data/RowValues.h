@@ -15,7 +15,9 @@ QString RequiredText(const SqliteStatement& row, int column, const char* name);
 // A GUID in any of its usual notations; NULL or anything else is an error.
 QUuid RequiredGuid(const SqliteStatement& row, int column, const char* name);
 
-// An ISO 8601 time; NULL or an unreadable text is an error.
-DateTime RequiredDateTime(const SqliteStatement& row, int column, const char* name);
+// An ISO 8601 time; NULL or an unreadable text is an error. A zoned time comes back as local
+// time, with offsets that the rows of one read share.
+DateTime RequiredDateTime(const SqliteStatement& row, int column, const char* name,
+                          LocalOffsets& offsets);
 
 } // namespace RowValues

@@ -9,7 +9,7 @@ const QString SelectColumns =
     QStringLiteral("SELECT Id, Name, IconPath, Description, SortOrder, CreatedAt, IsBuiltIn, "
                    "IconColor FROM ServiceProviders");
 
-ServiceProviderPtr ReadProvider(const SqliteStatement& row) {
+ServiceProviderPtr ReadProvider(const SqliteStatement& row, LocalOffsets& offsets) {
     using namespace RowValues;
     auto provider = std::make_shared<ServiceProvider>();
     provider->SetId(RequiredGuid(row, 0, "Id"));
@@ -17,7 +17,7 @@ ServiceProviderPtr ReadProvider(const SqliteStatement& row) {
     provider->SetIconPath(row.Text(2));
     provider->SetDescription(row.Text(3));
     provider->SetSortOrder(row.Int32(4));
-    provider->SetCreatedAt(RequiredDateTime(row, 5, "CreatedAt"));
+    provider->SetCreatedAt(RequiredDateTime(row, 5, "CreatedAt", offsets));
     provider->SetIsBuiltIn(row.Int32(6) == 1);
     provider->SetIconColor(row.Text(7));
     return provider;
@@ -31,8 +31,9 @@ ServiceProviderList ServiceProviderRepository::GetAllAsync() const {
     SqliteStatement select =
         connection.Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
     ServiceProviderList providers;
+    LocalOffsets offsets;
     while (select.Step())
-        providers.push_back(ReadProvider(select));
+        providers.push_back(ReadProvider(select, offsets));
     return providers;
 }
 
@@ -42,7 +43,8 @@ ServiceProviderPtr ServiceProviderRepository::GetByNameAsync(const QString& name
     SqliteStatement select =
         connection.Prepare(SelectColumns + QStringLiteral(" WHERE Name = $name"));
     select.Bind("$name", name);
-    return select.Step() ? ReadProvider(select) : nullptr;
+    LocalOffsets offsets;
+    return select.Step() ? ReadProvider(select, offsets) : nullptr;
 }
 
 void ServiceProviderRepository::AddAsync(const ServiceProvider& provider) const {

@@ -32,8 +32,10 @@ void SqliteConnection::Open() {
         return;
     const QByteArray path = _path.toUtf8();
     const bool created = !QFileInfo::exists(_path);
-    const int rc = sqlite3_open_v2(path.constData(), &_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection serves one operation on one thread: SQLite need not lock it on every call.
+    const int rc =
+        sqlite3_open_v2(path.constData(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -1,19 +1,34 @@
 #include "models/DateTime.h"
 
-#include <QRegularExpression>
+#include "models/TextCursor.h"
+
 #include <QTimeZone>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
-int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
+const QTimeZone& LocalZone() {
     // Looking the zone up is costly (it reads the zone files); the program's zone is fixed.
     static const QTimeZone local = QTimeZone::systemTimeZone();
-    const int64_t ms = (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
-    // The text form holds whole minutes. Local mean time before a zone had standard time has
-    // seconds too (Berlin +00:53:28 until 1893); cut so, a time reads back as the same instant.
-    return local.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) / 60 * 60;
+    return local;
+}
+
+// The zone is asked in whole milliseconds since 1970.
+int64_t UnixMilliseconds(int64_t utcTicks) {
+    return (utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
+}
+
+// The text form holds whole minutes. Local mean time before a zone had standard time has
+// seconds too (Berlin +00:53:28 until 1893); cut so, a time reads back as the same instant.
+int WholeMinutes(int offsetSeconds) {
+    return offsetSeconds / 60 * 60;
+}
+
+int64_t LocalOffsetSecondsAtUtc(int64_t utcTicks) {
+    return WholeMinutes(LocalZone().offsetFromUtc(
+        QDateTime::fromMSecsSinceEpoch(UnixMilliseconds(utcTicks), Qt::UTC)));
 }
 
 // Offset of the local zone for a local clock time (the offset in force at that moment).
@@ -110,6 +125,54 @@ DateTime DateTime::FromQDateTime(const QDateTime& value) {
     return value.timeSpec() == Qt::UTC ? utc : utc.ToLocalTime();
 }
 
+int64_t LocalOffsets::SecondsAtUtc(int64_t utcTicks) {
+    const int64_t ms = UnixMilliseconds(utcTicks);
+    if (_last < _spans.size() && _spans[_last].Contains(ms))
+        return _spans[_last].OffsetSeconds;
+    for (size_t i = 0; i < _spans.size(); ++i) {
+        if (_spans[i].Contains(ms)) {
+            _last = i;
+            return _spans[i].OffsetSeconds;
+        }
+    }
+    // Finding a stretch costs more than one look-up: a read of times from many stretches asks
+    // the zone directly beyond the first few.
+    const std::optional<Span> span = _spans.size() < MaxSpans ? SpanAround(ms) : std::nullopt;
+    if (!span)
+        return LocalOffsetSecondsAtUtc(utcTicks);
+    _spans.push_back(*span);
+    _last = _spans.size() - 1;
+    return span->OffsetSeconds;
+}
+
+std::optional<LocalOffsets::Span> LocalOffsets::SpanAround(int64_t ms) {
+    constexpr int64_t Before = std::numeric_limits<int64_t>::min();
+    constexpr int64_t After = std::numeric_limits<int64_t>::max();
+    const QTimeZone& zone = LocalZone();
+    const auto offsetAt = [&](int64_t at) {
+        return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(at, Qt::UTC));
+    };
+    const int offset = offsetAt(ms);
+    if (!zone.hasTransitions())
+        return Span{Before, After, WholeMinutes(offset)};
+    // The offset holds from the transition at or before this moment up to the next one.
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    const QTimeZone::OffsetData previous = zone.previousTransition(at.addMSecs(1));
+    QTimeZone::OffsetData next = zone.nextTransition(at);
+    // Exactly at the last transition its zone file lists, Qt finds no next one although the
+    // zone's rule goes on; a moment later it does.
+    if (!next.atUtc.isValid())
+        next = zone.nextTransition(at.addMSecs(1));
+    const Span span{previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : Before,
+                    next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : After,
+                    WholeMinutes(offset)};
+    // Both ends are checked against the offsets themselves; any doubt leaves the moment alone.
+    if ((span.FromMs != Before && offsetAt(span.FromMs) != offset) ||
+        (span.ToMs != After && offsetAt(span.ToMs - 1) != offset))
+        return std::nullopt;
+    return span;
+}
+
 int64_t DateTime::LocalOffsetSeconds() const {
     return _offsetSeconds != UnknownOffset ? _offsetSeconds : LocalOffsetSecondsAtLocal(_ticks);
 }
@@ -123,13 +186,16 @@ DateTime DateTime::ToUniversalTime() const {
 DateTime DateTime::ToLocalTime() const {
     if (_kind == Kind::Local)
         return *this;
-    const DateTime utc = ToUniversalTime();
-    const int64_t offset = LocalOffsetSecondsAtUtc(utc._ticks);
-    const int64_t ticks = utc._ticks + offset * TicksPerSecond;
+    const int64_t utcTicks = ToUniversalTime()._ticks;
+    return LocalAt(utcTicks, LocalOffsetSecondsAtUtc(utcTicks));
+}
+
+DateTime DateTime::LocalAt(int64_t utcTicks, int64_t offsetSeconds) {
+    const int64_t ticks = utcTicks + offsetSeconds * TicksPerSecond;
     // At the calendar's edges the clock time is cut off and no longer matches the offset.
     if (ticks != ClampTicks(ticks))
         return {ClampTicks(ticks), Kind::Local};
-    return {ticks, int32_t(offset)};
+    return {ticks, int32_t(offsetSeconds)};
 }
 
 int64_t DateTime::ToUnixMilliseconds() const {
@@ -160,44 +226,82 @@ QString DateTime::ToRoundTripString() const {
 }
 
 std::optional<DateTime> DateTime::TryParse(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,7})\d*)?)?)?)"
-        R"(\s*(Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    return Parse(text, nullptr);
+}
+
+std::optional<DateTime> DateTime::TryParse(const QString& text, LocalOffsets& offsets) {
+    return Parse(text, &offsets);
+}
+
+std::optional<DateTime> DateTime::Parse(const QString& text, LocalOffsets* offsets) {
+    TextCursor at(text);
+    at.SkipBlanks();
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!at.Digits(4, year) || !at.Skip(u'-') || !at.Digits(2, month) || !at.Skip(u'-') ||
+        !at.Digits(2, day))
         return std::nullopt;
-    const int year = m.captured(1).toInt();
-    const int month = m.captured(2).toInt();
-    const int day = m.captured(3).toInt();
-    const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    int64_t fraction = 0;
+    // A time follows only "T" or one blank directly before its digits; a blank before anything
+    // else belongs to the white space before the zone.
+    if ((at.Is(u'T') || at.Is(u' ')) && at.IsDigit(1)) {
+        at.Advance();
+        if (!at.Digits(2, hour) || !at.Skip(u':') || !at.Digits(2, minute))
+            return std::nullopt;
+        if (at.Skip(u':')) {
+            if (!at.Digits(2, second))
+                return std::nullopt;
+            if (at.Is(u'.') || at.Is(u',')) {
+                at.Advance();
+                // Up to seven digits count; any further ones are dropped, not rounded.
+                int digits = 0;
+                for (; at.IsDigit(); at.Advance(), ++digits) {
+                    if (digits < 7)
+                        fraction = fraction * 10 + at.Digit();
+                }
+                if (digits == 0)
+                    return std::nullopt;
+                for (; digits < 7; ++digits)
+                    fraction *= 10;
+            }
+        }
+    }
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    int64_t fraction = 0;
-    if (!m.captured(7).isEmpty())
-        fraction = m.captured(7).leftJustified(7, QLatin1Char('0')).toLongLong();
-
     const int64_t ticks =
         (DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) *
             TicksPerSecond +
         fraction;
-    const QString zone = m.captured(8);
-    if (zone.isEmpty())
-        return DateTime(ticks, Kind::Unspecified);
 
-    int64_t offsetMinutes = 0;
-    if (zone != QLatin1String("Z")) {
-        const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
-        const int hh = digits.left(2).toInt();
-        const int mm = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+    at.SkipBlanks();
+    std::optional<int64_t> offsetMinutes;
+    if (at.Skip(u'Z')) {
+        offsetMinutes = 0;
+    } else if (at.Is(u'+') || at.Is(u'-')) {
+        const int sign = at.Is(u'-') ? -1 : 1;
+        at.Advance();
+        int hh = 0, mm = 0;
+        if (!at.Digits(2, hh))
+            return std::nullopt;
+        // Minutes are optional, with or without a colon before them.
+        if (at.Is(u':') ? at.IsDigit(1) && at.IsDigit(2) : at.IsDigit() && at.IsDigit(1)) {
+            at.Skip(u':');
+            at.Digits(2, mm);
+        }
         if (hh > 14 || mm > 59)
             return std::nullopt;
-        offsetMinutes = (hh * 60 + mm) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+        offsetMinutes = sign * (hh * 60 + mm);
     }
-    const int64_t utcTicks = ticks - offsetMinutes * 60 * TicksPerSecond;
+    at.SkipBlanks();
+    if (!at.AtEnd())
+        return std::nullopt;
+
+    if (!offsetMinutes)
+        return DateTime(ticks, Kind::Unspecified);
+    const int64_t utcTicks = ticks - *offsetMinutes * 60 * TicksPerSecond;
     if (utcTicks < 0 || utcTicks > MaxTicks)
         return std::nullopt;
-    return DateTime(utcTicks, Kind::Utc).ToLocalTime();
+    if (offsets == nullptr)
+        return DateTime(utcTicks, Kind::Utc).ToLocalTime();
+    return LocalAt(utcTicks, offsets->SecondsAtUtc(utcTicks));
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+class LocalOffsets;
 
 // A point in time with 100-nanosecond resolution and a zone marker, as stored in the
 // database ("2024-05-01T12:00:00.1234567Z"). QDateTime keeps milliseconds only.
@@ -45,6 +48,8 @@ public:
     // or a blank between date and time, or a date alone. A value with a zone is returned
     // as local time; one without keeps its clock value, unmarked.
     static std::optional<DateTime> TryParse(const QString& text);
+    // The same, converting to local time with offsets that a read of many times shares.
+    static std::optional<DateTime> TryParse(const QString& text, LocalOffsets& offsets);
 
     // Tick equality only: the zone marker is not compared.
     friend constexpr bool operator==(const DateTime& a, const DateTime& b) {
@@ -59,6 +64,9 @@ private:
 
     constexpr DateTime(int64_t ticks, int32_t offsetSeconds)
         : _ticks(ticks), _kind(Kind::Local), _offsetSeconds(offsetSeconds) {}
+    // The local time of a UTC time, given the local zone's offset there.
+    static DateTime LocalAt(int64_t utcTicks, int64_t offsetSeconds);
+    static std::optional<DateTime> Parse(const QString& text, LocalOffsets* offsets);
     // The UTC offset of a local value, in seconds.
     int64_t LocalOffsetSeconds() const;
 
@@ -66,4 +74,28 @@ private:
     Kind _kind = Kind::Unspecified;
     // For local values made from an instant; otherwise looked up from the clock time.
     int32_t _offsetSeconds = UnknownOffset;
+};
+
+// The local zone's offsets from UTC for converting many times in one go, as a read of many rows
+// does: the zone is asked once per stretch between two of its transitions instead of once per
+// time. Gives exactly the offsets of ToLocalTime. One reader at a time; not shared.
+class LocalOffsets {
+public:
+    // Seconds east of UTC of the local zone at this UTC time.
+    int64_t SecondsAtUtc(int64_t utcTicks);
+
+private:
+    // One offset from FromMs up to, but not including, ToMs (milliseconds since 1970).
+    struct Span {
+        int64_t FromMs;
+        int64_t ToMs;
+        int OffsetSeconds;
+        bool Contains(int64_t ms) const { return ms >= FromMs && ms < ToMs; }
+    };
+    static constexpr size_t MaxSpans = 16;
+    // The stretch of one offset around this moment, unless the zone leaves it in doubt.
+    static std::optional<Span> SpanAround(int64_t ms);
+
+    std::vector<Span> _spans;
+    size_t _last = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "models/DateTime.h"
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 
@@ -20,8 +21,16 @@ protected:
         if (FieldEquals(field, value))
             return false;
         field = value;
-        emit PropertyChanged(QString::fromLatin1(propertyName));
+        // Rows read by the thousand have no listener: spare them the name's text.
+        if (isSignalConnected(PropertyChangedSignal()))
+            emit PropertyChanged(QString::fromLatin1(propertyName));
         return true;
+    }
+
+    static const QMetaMethod& PropertyChangedSignal() {
+        static const QMetaMethod signal =
+            QMetaMethod::fromSignal(&ObservableObject::PropertyChanged);
+        return signal;
     }
 
     // Null and empty texts differ; QString's own equality treats them alike.

@@ -18,12 +18,11 @@ bool HasSwitch(const QStringList& args, const QString& name) {
     return args.contains(name, Qt::CaseInsensitive);
 }
 
-QByteArray DumpText(const OperationLogList& logs) {
+// `count` is the number of entries the full list holds; `logs` the newest of them.
+QByteArray DumpText(int count, const OperationLogList& logs) {
     QString text =
-        QStringLiteral("OperationLogs.Count=") + QString::number(logs.size()) + QLatin1Char('\n');
-    const auto shown = std::min<size_t>(logs.size(), DumpedEntries);
-    for (size_t i = 0; i < shown; ++i) {
-        const OperationLog& log = logs[i];
+        QStringLiteral("OperationLogs.Count=") + QString::number(count) + QLatin1Char('\n');
+    for (const OperationLog& log : logs) {
         text += log.Timestamp.ToRoundTripString() + QLatin1Char('\t') + log.Operation +
                 QLatin1Char('\t') + log.Target + QLatin1Char('\t') + log.Details +
                 QLatin1Char('\n');
@@ -52,8 +51,11 @@ void RunOperationLogCliAsync(const QStringList& args) {
 
     if (HasSwitch(args, DumpSwitch)) {
         const QString path = QDir(context.DataFolder()).filePath(DumpFileName);
-        // The entries name accounts: the owner's alone.
-        SafeFile::WriteReplacing(path, DumpText(repository.GetAllAsync()), true);
+        // The count is that of the full list, which holds at most MaxEntries; only the entries
+        // written are read. The entries name accounts: the owner's alone.
+        const int count = std::min(repository.GetCountAsync(), OperationLogRepository::MaxEntries);
+        SafeFile::WriteReplacing(path, DumpText(count, repository.GetRecentAsync(DumpedEntries)),
+                                 true);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "RegisterUiTypes.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "data/CategoryRepository.h"
+#include "data/SettingsRepository.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
@@ -69,7 +71,16 @@ class MainWindowTest : public QObject {
         connect(_window.get(), &MainWindow::Opened, _app.get(), &App::InitializeAsync);
         QSignalSpy opened(_window.get(), &MainWindow::Opened);
         _window->Show();
-        QVERIFY(opened.wait());
+        QCOMPARE(opened.count(), 1);
+    }
+
+    // A store that was set up before: no wizard.
+    static void StoreAppearance(const QString& language, const QString& theme) {
+        const DatabaseContext database;
+        database.InitializeAsync();
+        SettingsRepository settings(database);
+        settings.SetValueAsync(QStringLiteral("Language"), language);
+        settings.SetValueAsync(QStringLiteral("Theme"), theme);
     }
 
     // The program past its wizard with the language dialog opened from the sidebar, on screen.
@@ -126,6 +137,51 @@ private slots:
                  QStringLiteral("en-US"));
         QCOMPARE(_app->Settings().GetValueAsync(QStringLiteral("Theme")), QStringLiteral("Dark"));
         QCOMPARE(window->title(), UiText::Get(QStringLiteral("Lang.AppTitle")));
+    }
+
+    // Start-up has run when the window is shown, before it draws: its first frame shows the
+    // stored language and theme and the loaded dashboard, never the built-in texts.
+    void firstFrameShowsTheStartedProgram() {
+        StoreAppearance(QStringLiteral("de-DE"), QStringLiteral("Dark"));
+        CategoryRepository(DatabaseContext()).AddAsync(Category());
+        _app = std::make_unique<App>();
+        _window = std::make_unique<MainWindow>(*_engine);
+        _window->Attach(*_app);
+        connect(_window.get(), &MainWindow::Opened, _app.get(), &App::InitializeAsync);
+        QSignalSpy finished(_app.get(), &App::StartupFinished);
+        QSignalSpy frames(_window->Window(), &QQuickWindow::frameSwapped);
+
+        _window->Show();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(frames.count(), 0);
+        const MainViewModel& vm = _app->MainVM();
+        QCOMPARE(vm.NavigationItems()[0]->Name(), QStringLiteral("Übersicht"));
+        QCOMPARE(_window->Window()->title(), UiText::Get(QStringLiteral("Lang.AppTitle")));
+        QCOMPARE(vm.CurrentLanguage(), QStringLiteral("de-DE"));
+        QCOMPARE(_ui->RequestedThemeVariant(), UiApplication::ThemeVariant::Dark);
+        QCOMPARE(vm.DashboardVM()->CategoryCount(), 1);
+        QVERIFY(frames.wait());
+    }
+
+    // The page the window opens with is there in its first frame; a page the user goes to
+    // fades in.
+    void onlyPageChangesFadeIn() {
+        StoreAppearance(QStringLiteral("en-US"), QStringLiteral("Light"));
+        StartProgram();
+        QQuickItem* host = Find(_window->Window(), "PageHost");
+        const auto shownPage = [host]() -> QQuickItem* {
+            for (QQuickItem* loader : host->childItems())
+                if (loader->isVisible())
+                    return loader->property("item").value<QQuickItem*>();
+            return nullptr;
+        };
+        QVERIFY(shownPage() != nullptr);
+        QCOMPARE(shownPage()->opacity(), 1.0);
+
+        _app->MainVM().NavigateToBackup();
+        QVERIFY(shownPage() != nullptr);
+        QVERIFY(shownPage()->opacity() < 1.0);
+        QTRY_COMPARE(shownPage()->opacity(), 1.0);
     }
 
     void menuButtonCollapsesAndExpandsTheSidebar() {
@@ -415,7 +471,7 @@ private slots:
         QSignalSpy failed(_app.get(), &App::StartupFailed);
         QSignalSpy failureClosed(_window.get(), &MainWindow::StartupFailureClosed);
         _window->Show();
-        QVERIFY(failed.wait());
+        QCOMPARE(failed.count(), 1);
 
         QVERIFY(!_window->Window()->isVisible());
         QQuickWindow* message = nullptr;

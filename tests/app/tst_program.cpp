@@ -22,8 +22,8 @@ private slots:
         program.start(QStringLiteral(TOLVANE_BINARY_DIR "/src/tolvane"), {});
         QVERIFY(program.waitForStarted());
 
-        // Start-up runs once the window's first frame is on screen; it seeds the built-in
-        // service providers, so they tell that the window has been shown.
+        // Start-up runs once the window is shown; it seeds the built-in service providers, so
+        // they tell that the window has been shown.
         const QString database =
             QDir(home.DataFolder()).filePath(DatabaseContext::DatabaseFileName);
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -266,6 +266,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SqliteError, f.repository.DeleteAsync(QUuid()));
     }
 
+    // The layout is learnt once, but a table changed by another connection meanwhile reads by
+    // its new columns on the next read: a renamed column, a better one added, a dropped one.
+    void layoutChangedBetweenReads() {
+        Fixture f;
+        f.repository.AddAsync(Entry(QStringLiteral("op.first"), November2023));
+        QCOMPARE(Operations(f.repository.GetRecentAsync(5)), QStringList{"op.first"});
+
+        RawSql::Execute(f.context,
+                        QStringLiteral("ALTER TABLE OperationLogs RENAME COLUMN Operation TO Op"));
+        QCOMPARE(Operations(f.repository.GetAllAsync()), QStringList{"op.first"});
+
+        RawSql::Execute(f.context, QStringLiteral("ALTER TABLE OperationLogs ADD COLUMN "
+                                                  "Operation TEXT NOT NULL DEFAULT 'added'"));
+        QCOMPARE(Operations(f.repository.GetRecentAsync(5)), QStringList{"added"});
+
+        RawSql::Execute(f.context, QStringLiteral("ALTER TABLE OperationLogs DROP COLUMN Details"));
+        const OperationLogList read = f.repository.GetAllAsync();
+        QCOMPARE(Operations(read), QStringList{"added"});
+        QCOMPARE(read[0].Details, QStringLiteral(""));
+    }
+
     void layoutWithoutTime() {
         Fixture f;
         f.UseLayout(QStringLiteral("Id TEXT, Operation TEXT"));

@@ -52,7 +52,8 @@ public:
         _reloadOtherPages = std::move(reload);
     }
 
-    // Reads the account and category counts; a failing repository throws.
+    // Counts the accounts and categories (without reading their rows); a failing repository
+    // throws.
     void LoadDataAsync();
     // Redoes the title and the never-backed-up text in the current language.
     void OnLanguageChanged();
