@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 449;
+constexpr int kKeyCount = 450;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -102,7 +102,8 @@ const KeyGroup kKeyGroups[] = {
      "MasterPasswordNotSet MasterPasswordSection MasterPasswordSet MasterPasswordStatus "
      "MinutesUnit NewPasswordPrompt NoPasswordDesc1 NoPasswordDesc2 NoPasswordDesc3 "
      "NoPasswordWarning PasswordDialogPrompt PasswordDialogTitle PasswordEmpty PasswordIncorrect "
-     "PasswordMismatch RemoveMasterPassword RemoveMasterPasswordTitle RemovePasswordFailed "
+     "PasswordMismatch PasswordTooLong RemoveMasterPassword RemoveMasterPasswordTitle "
+     "RemovePasswordFailed "
      "SecurityNotice SetMasterPassword SetMasterPasswordTitle SetPasswordFailed Title Unlock"},
     {"Lang.ServiceProvider.",
      "Add BuiltIn CannotDeleteBuiltIn CurrentIcon Custom CustomIssuerHint DeleteConfirmMessage "
@@ -136,7 +137,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"Logs", 55},
                                                    {"Nav", 9},
                                                    {"QrImport", 35},
-                                                   {"Security", 48},
+                                                   {"Security", 49},
                                                    {"ServiceProvider", 29},
                                                    {"Settings", 6},
                                                    {"Theme", 2},

@@ -1,5 +1,6 @@
 #include "viewmodels/security/SetPasswordDialogViewModel.h"
 
+#include "services/ISecurityService.h"
 #include "viewmodels/UiText.h"
 
 #include <utility>
@@ -19,6 +20,13 @@ void SetPasswordDialogViewModel::Confirm(const QString& newPassword, const QStri
     if (newPassword.trimmed().isEmpty()) {
         SetErrorMessage(UiText::GetOr(QStringLiteral("Lang.Security.PasswordEmpty"),
                                       QStringLiteral("密码不能为空")));
+        return;
+    }
+    // The password hash reads no further: a longer one would also accept what merely begins
+    // the same, so it is refused here, before the secrets move to it.
+    if (newPassword.toUtf8().size() > ISecurityService::MaxMasterPasswordBytes) {
+        SetErrorMessage(UiText::GetOr(QStringLiteral("Lang.Security.PasswordTooLong"),
+                                      QStringLiteral("密码太长：UTF-8 编码下最多 72 字节")));
         return;
     }
     if (newPassword != confirmation) {

@@ -138,6 +138,12 @@ private slots:
         QTest::newRow("equal") << "Secret"
                                << "Secret"
                                << "";
+        const QString tooLong = QStringLiteral("Password is too long: at most 72 bytes in UTF-8");
+        QTest::newRow("72 bytes") << QString(72, u'a') << QString(72, u'a') << "";
+        QTest::newRow("73 bytes") << QString(73, u'a') << QString(73, u'a') << tooLong;
+        // 25 three-byte letters: 25 characters, 75 bytes.
+        QTest::newRow("75 bytes in 25 letters")
+            << QString(25, QChar(0x5BC6)) << QString(25, QChar(0x5BC6)) << tooLong;
         QTest::newRow("spaces kept") << " Secret "
                                      << " Secret "
                                      << "";

@@ -325,9 +325,10 @@ private slots:
         QTest::newRow("first on, setting the master password fails")
             << LockPath::FirstOn << false << Fault::SetMasterPassword << false << none << false
             << setFailed << "Setting the master password failed: Injected failure";
+        // Refused by the dialog before the secrets move; the user then gives up.
         QTest::newRow("first on, the password is too long")
-            << LockPath::FirstOn << false << Fault::TooLong << false << none << false << setFailed
-            << "Setting the master password failed: The master password is too long";
+            << LockPath::FirstOn << false << Fault::TooLong << false << none << false << ""
+            << "";
         QTest::newRow("first on, storing the switch fails")
             << LockPath::FirstOn << false << Fault::StoringTheSwitch << true << none << true << ""
             << settingFails;
@@ -442,10 +443,16 @@ private slots:
             QCOMPARE(dialog->ErrorMessage(), Text("Lang.Security.PasswordIncorrect"));
             _host.Cancel();
         } else if (path == LockPath::FirstOn) {
-            // 73 bytes in UTF-8: one over what the password hash takes.
-            const QString password =
-                fault == Fault::TooLong ? Master + QString(31, QChar(0x00E9)) : Master;
-            _host.Open<SetPasswordDialogViewModel>()->Confirm(password, password);
+            auto* dialog = _host.Open<SetPasswordDialogViewModel>();
+            if (fault == Fault::TooLong) {
+                // 73 bytes in UTF-8: one over what the password hash takes.
+                const QString password = Master + QString(31, QChar(0x00E9));
+                dialog->Confirm(password, password);
+                QCOMPARE(dialog->ErrorMessage(), Text("Lang.Security.PasswordTooLong"));
+                _host.Cancel();
+            } else {
+                dialog->Confirm(Master, Master);
+            }
         } else {
             auto* dialog = _host.Open<PasswordDialogViewModel>();
             QCOMPARE(dialog->Title(), Text("Lang.Security.ConfirmPasswordTitle"));
