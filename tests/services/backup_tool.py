@@ -109,10 +109,10 @@ def totp(secret, digits, period, unix_time):
     return str(number % 10 ** digits).zfill(digits)
 
 
-def write(out, password, session_password, spec_path, unix_time):
-    spec = json.load(open(spec_path, encoding="utf-8"))
+def write(out, password, session_password, contents_path, unix_time):
+    contents = json.load(open(contents_path, encoding="utf-8"))
     accounts, codes = [], {}
-    for i, a in enumerate(spec["accounts"]):
+    for i, a in enumerate(contents["accounts"]):
         kind = a.get("type", "TOTP")
         digits, period = a.get("digits", 6), a.get("period", 30)
         secret = a["secret"] if a.get("plain") else seal(a["secret"], session_password, 100000)
@@ -125,8 +125,8 @@ def write(out, password, session_password, spec_path, unix_time):
                          "isFavorite": a.get("isFavorite", False)})
         if kind.upper() == "TOTP":
             codes[a["name"]] = totp(a["secret"], digits, period, unix_time)
-    payload = {"accounts": accounts, "categories": spec.get("categories", []),
-               "settings": spec.get("settings", {}), "operationLogs": []}
+    payload = {"accounts": accounts, "categories": contents.get("categories", []),
+               "settings": contents.get("settings", {}), "operationLogs": []}
     encrypted = seal(write_json(payload), password, 200000)
     envelope = {"version": "1.0", "timestamp": "2025-03-02T13:05:09.25Z", "appVersion": "9.9.9",
                 "metadata": {"accountCount": len(accounts),

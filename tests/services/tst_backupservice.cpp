@@ -762,11 +762,11 @@ private slots:
     void independentBackupRestores() {
         Fixture f;
         f.Seed();
-        const QString spec = QDir(f.home.Path()).filePath(QStringLiteral("spec.json"));
+        const QString contents = QDir(f.home.Path()).filePath(QStringLiteral("contents.json"));
         const QString path = QDir(f.home.Path()).filePath(QStringLiteral("other.tolvanebackup"));
-        QFile specFile(spec);
-        QVERIFY(specFile.open(QIODevice::WriteOnly));
-        specFile.write(R"({
+        QFile contentsFile(contents);
+        QVERIFY(contentsFile.open(QIODevice::WriteOnly));
+        contentsFile.write(R"({
             "accounts": [
                 {"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "name": "rfc6238",
                  "issuer": "A+B <c> & 'd'", "secret": "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ",
@@ -782,10 +782,10 @@ private slots:
                             "description": "from elsewhere", "sortOrder": 5}],
             "settings": {"Language": "ja-JP", "MasterPasswordHash": "$2a$11$not.this.one"}
         })");
-        specFile.close();
+        contentsFile.close();
         const qint64 time = 1111111109;
         const ToolRun written = RunTool({QStringLiteral("write"), path, Password,
-                                         QStringLiteral(""), spec, QString::number(time)});
+                                         QStringLiteral(""), contents, QString::number(time)});
         QVERIFY2(written.ExitCode == 0, written.Errors.constData());
         const QJsonObject codes = QJsonDocument::fromJson(written.Output).object();
         QCOMPARE(codes.value(QStringLiteral("rfc6238")).toString(), QStringLiteral("07081804"));

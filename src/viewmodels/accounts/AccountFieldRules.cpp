@@ -6,7 +6,8 @@ bool IsBase32Secret(QStringView secret) {
     int bits = 0;
     bool padding = false;
     for (const QChar c : secret) {
-        if (c.isSpace())
+        // Blanks and hyphens only group the letters, as authenticator sites print them.
+        if (c.isSpace() || c == u'-')
             continue;
         if (c == u'=') {
             padding = true;

@@ -14,8 +14,8 @@ inline constexpr int MaxDigits = 10;
 inline constexpr int MinPeriod = 1;
 inline constexpr int MaxPeriod = 600;
 
-// Base32 letters and digits in either case, with blanks between groups and "=" padding at the
-// end; at least one whole byte.
+// Base32 letters and digits in either case, with blanks or hyphens between groups and "="
+// padding at the end; at least one whole byte.
 bool IsBase32Secret(QStringView secret);
 
 // The "Lang." key of the first rule the fields break, null when they pass: a blank name or

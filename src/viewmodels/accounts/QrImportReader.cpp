@@ -1,5 +1,7 @@
 #include "viewmodels/accounts/QrImportReader.h"
 
+#include "viewmodels/accounts/AccountFieldRules.h"
+
 #include "utils/Base32.h"
 #include "utils/GoogleAuthMigrationParser.h"
 #include "utils/OtpUriParser.h"
@@ -85,20 +87,6 @@ QString FileError(const QString& displayName, const QString& reason) {
                           {displayName, reason});
 }
 
-bool IsBase32Secret(const QString& secret) {
-    QString clean = secret.toUpper();
-    clean.remove(u' ');
-    clean.remove(u'-');
-    while (clean.endsWith(u'='))
-        clean.chop(1);
-    for (const QChar c : clean) {
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'2' && c <= u'7')))
-            return false;
-    }
-    // Two letters carry the first byte.
-    return clean.size() >= 2;
-}
-
 bool TryParseOtpAuth(const QString& text, AccountPtr& account, QString& error) {
     account = std::make_shared<Account>();
     error = QStringLiteral("");
@@ -121,11 +109,13 @@ bool TryParseOtpAuth(const QString& text, AccountPtr& account, QString& error) {
         account->SetSecret(WithoutSpaces(account->Secret()));
         if (account->Secret().trimmed().isEmpty())
             return fail("Lang.QrImport.Detail.MissingSecret", "Missing secret");
-        if (!IsBase32Secret(account->Secret()))
+        if (!AccountFieldRules::IsBase32Secret(account->Secret()))
             return fail("Lang.QrImport.Detail.InvalidSecret", "Invalid secret (not Base32)");
-        if (account->Digits() < 1 || account->Digits() > 10)
+        if (account->Digits() < AccountFieldRules::MinDigits ||
+            account->Digits() > AccountFieldRules::MaxDigits)
             return fail("Lang.QrImport.Detail.InvalidDigits", "Invalid digits");
-        if (account->Type() == OtpType::Totp && (account->Period() < 1 || account->Period() > 600))
+        if (account->Type() == OtpType::Totp && (account->Period() < AccountFieldRules::MinPeriod ||
+                                                 account->Period() > AccountFieldRules::MaxPeriod))
             return fail("Lang.QrImport.Detail.InvalidPeriod", "Invalid period");
         if (const QString unsupported = UnsupportedParameter(text, account->Type());
             !unsupported.isEmpty()) {

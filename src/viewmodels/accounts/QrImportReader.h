@@ -23,10 +23,6 @@ QString Text(const char* key, const char* english);
 // The batch-stopping message for a picture that cannot be opened.
 QString FileError(const QString& displayName, const QString& reason);
 
-// The secret, cleaned of blanks, hyphens, padding and letter case, holds only Base32 letters and
-// at least one byte.
-bool IsBase32Secret(const QString& secret);
-
 // Reads one otpauth:// text into a new account, or gives the error text of the first test it
 // fails: blank, not a URI, another scheme, another type, no secret, a secret that is not
 // Base32, digits outside 1..10, a time-based period outside 1..600, an algorithm other than SHA1,

@@ -1,5 +1,7 @@
 #include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 
+#include "viewmodels/accounts/AccountFieldRules.h"
+
 #include "viewmodels/accounts/QrImportReader.h"
 
 #include <algorithm>
@@ -312,14 +314,15 @@ AccountPtr UnifiedAddAccountViewModel::BuildAccountFromManualInput() {
         return refuse("Lang.QrImport.Detail.MissingAccountName", "Missing account name");
     if (_secret.trimmed().isEmpty())
         return refuse("Lang.QrImport.Detail.MissingSecret", "Missing secret");
-    if (!QrImportReader::IsBase32Secret(_secret))
+    if (!AccountFieldRules::IsBase32Secret(_secret))
         return refuse("Lang.QrImport.Detail.InvalidSecret", "Invalid secret (not Base32)");
     const int digits = ParseNumber(_digits).value_or(6);
     const int period = ParseNumber(_period).value_or(30);
     // Outside these the codes cannot be computed.
-    if (digits < 1 || digits > 10)
+    if (digits < AccountFieldRules::MinDigits || digits > AccountFieldRules::MaxDigits)
         return refuse("Lang.QrImport.Detail.InvalidDigits", "Invalid digits");
-    if (_type == OtpType::Totp && (period < 1 || period > 600))
+    if (_type == OtpType::Totp &&
+        (period < AccountFieldRules::MinPeriod || period > AccountFieldRules::MaxPeriod))
         return refuse("Lang.QrImport.Detail.InvalidPeriod", "Invalid period");
 
     auto account = std::make_shared<Account>();

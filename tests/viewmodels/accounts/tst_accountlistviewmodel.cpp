@@ -12,10 +12,10 @@ namespace {
 
 // One account of a table row: "name", "name|group", "name|group|*" (pinned), sort order given
 // by the position in the row.
-AccountList Parse(const QStringList& specs) {
+AccountList Parse(const QStringList& rows) {
     AccountList accounts;
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split(u'|');
+    for (const QString& row : rows) {
+        const QStringList parts = row.split(u'|');
         const QString group = parts.size() > 1 && !parts[1].isEmpty() ? parts[1] : QString();
         accounts.push_back(RecordingAccountService::Make(parts[0], QStringLiteral("Issuer"), group,
                                                          parts.size() > 2 && parts[2] == u"*"));
