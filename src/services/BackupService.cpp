@@ -9,6 +9,7 @@
 #include "services/ISecurityService.h"
 #include "services/SecretCipher.h"
 #include "services/ServiceErrors.h"
+#include "utils/OpenSslLifetime.h"
 
 #include <QHash>
 #include <QSet>
@@ -424,6 +425,7 @@ QString BackupService::GenerateSignature(const QString& data, const QString& key
     const QByteArray message = data.toUtf8();
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
+    InitialiseOpenSsl();
     if (HMAC(EVP_sha256(), keyBytes.constData(), int(keyBytes.size()),
              reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()),
              mac, &length) == nullptr)

@@ -1,6 +1,7 @@
 #include "services/SecretCipher.h"
 
 #include "services/ServiceErrors.h"
+#include "utils/OpenSslLifetime.h"
 
 #include <memory>
 #include <openssl/crypto.h>
@@ -17,6 +18,7 @@ struct CipherContextFree {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
 CipherContext NewCipherContext() {
+    InitialiseOpenSsl();
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context)
         throw CryptographicError("Cannot create a cipher context");
@@ -39,6 +41,7 @@ WipeOnExit::~WipeOnExit() {
 }
 
 QByteArray RandomBytes(int count) {
+    InitialiseOpenSsl();
     QByteArray bytes(count, Qt::Uninitialized);
     if (RAND_bytes(MutableBytes(bytes), count) != 1)
         throw CryptographicError("The random generator failed");

@@ -3,6 +3,7 @@
 #include "data/SettingKeys.h"
 #include "services/SecretCipher.h"
 #include "services/ServiceErrors.h"
+#include "utils/OpenSslLifetime.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -41,6 +42,7 @@ bool IsBlank(const QString& text) {
 }
 
 DerivedKey DeriveFromUtf8(const QByteArray& passwordUtf8, const QByteArray& salt, int iterations) {
+    InitialiseOpenSsl();
     DerivedKey key;
     if (PKCS5_PBKDF2_HMAC(passwordUtf8.constData(), int(passwordUtf8.size()), Bytes(salt),
                           int(salt.size()), iterations, EVP_sha256(), DerivedKey::Size,

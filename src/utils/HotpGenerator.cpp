@@ -1,6 +1,7 @@
 #include "utils/HotpGenerator.h"
 
 #include "utils/Base32.h"
+#include "utils/OpenSslLifetime.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -18,6 +19,7 @@ constexpr size_t Sha1Size = 20;
 class HmacSha1 {
 public:
     HmacSha1() {
+        InitialiseOpenSsl();
         EVP_MAC* mac = EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr);
         if (!mac)
             throw std::runtime_error("HMAC is not available");
