@@ -1,9 +1,9 @@
 #include "services/SecurityService.h"
 
 #include "data/SettingKeys.h"
+#include "services/Pbkdf2.h"
 #include "services/SecretCipher.h"
 #include "services/ServiceErrors.h"
-#include "utils/OpenSslLifetime.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,7 +11,6 @@
 #include <crypt.h>
 #include <memory>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <stdexcept>
 #include <vector>
 
@@ -33,28 +32,14 @@ private:
     std::unique_ptr<crypt_data> _data;
 };
 
-const unsigned char* Bytes(const QByteArray& bytes) {
-    return reinterpret_cast<const unsigned char*>(bytes.constData());
-}
-
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
-}
-
-DerivedKey DeriveFromUtf8(const QByteArray& passwordUtf8, const QByteArray& salt, int iterations) {
-    InitialiseOpenSsl();
-    DerivedKey key;
-    if (PKCS5_PBKDF2_HMAC(passwordUtf8.constData(), int(passwordUtf8.size()), Bytes(salt),
-                          int(salt.size()), iterations, EVP_sha256(), DerivedKey::Size,
-                          key.Data()) != 1)
-        throw CryptographicError("Key derivation failed");
-    return key;
 }
 
 DerivedKey Derive(const QString& password, const QByteArray& salt) {
     QByteArray utf8 = password.toUtf8();
     const WipeOnExit wipe(utf8);
-    return DeriveFromUtf8(utf8, salt, ISecurityService::DefaultIterations);
+    return Pbkdf2HmacSha256(utf8, salt, ISecurityService::DefaultIterations);
 }
 
 struct SealedSecret {
@@ -133,11 +118,9 @@ SecurityService::~SecurityService() {
 
 QByteArray SecurityService::DeriveKey(const QString& password, const QByteArray& salt,
                                       int iterations) const {
-    if (iterations < 1)
-        throw std::invalid_argument("The iteration count must be positive");
     QByteArray utf8 = password.toUtf8();
     const WipeOnExit wipe(utf8);
-    return DeriveFromUtf8(utf8, salt, iterations).ToByteArray();
+    return Pbkdf2HmacSha256(utf8, salt, iterations).ToByteArray();
 }
 
 QString SecurityService::Encrypt(const QString& plainText, const QString& password) const {
@@ -288,7 +271,7 @@ DerivedKey SecurityService::SessionKey(const QByteArray& salt) {
     const WipeOnExit wipe(password);
     if (const std::optional<DerivedKey> cached = _keyCache.Find(salt, password))
         return *cached;
-    const DerivedKey key = DeriveFromUtf8(password, salt, DefaultIterations);
+    const DerivedKey key = Pbkdf2HmacSha256(password, salt, DefaultIterations);
     _keyCache.Insert(salt, password, key);
     return key;
 }

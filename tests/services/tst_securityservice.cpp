@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtConcurrent>
 #include <memory>
+#include <openssl/evp.h>
 
 namespace {
 
@@ -84,6 +85,41 @@ private slots:
             QByteArrayLiteral("b6b9a7d7879a26a7ad99c592249c145952ca50ec9fefae618844337989ef6a53"));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  f.service.DeriveKey(QStringLiteral("x"), Sequence(16), 0));
+    }
+
+    // Against OpenSSL's own PBKDF2: passwords on either side of the HMAC key's block (a longer
+    // key is hashed first), salts that end in the first hash block or run into the second, and
+    // the first iterations, whose XOR a slip would show.
+    void deriveKeyMatchesOpenSsl_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("iterations");
+        const QString p = QStringLiteral("p");
+        QTest::newRow("empty password and salt") << QString() << QByteArray() << 1;
+        QTest::newRow("two iterations") << QStringLiteral("secret") << Sequence(16) << 2;
+        QTest::newRow("three iterations") << QStringLiteral("secret") << Sequence(16) << 3;
+        QTest::newRow("64-byte password") << p.repeated(64) << Sequence(16) << 3;
+        QTest::newRow("65 bytes, hashed first")
+            << p.repeated(63) + QStringLiteral("ä") << Sequence(16) << 3;
+        QTest::newRow("200-byte password") << p.repeated(200) << Sequence(16) << 2;
+        QTest::newRow("salt filling the first block") << QStringLiteral("pw") << Sequence(51) << 2;
+        QTest::newRow("salt into the second block") << QStringLiteral("pw") << Sequence(52) << 2;
+        QTest::newRow("long salt") << QStringLiteral("pw") << Sequence(200) << 2;
+        QTest::newRow("1,000 iterations") << QStringLiteral("日本語") << Sequence(16) << 1000;
+    }
+
+    void deriveKeyMatchesOpenSsl() {
+        QFETCH(QString, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, iterations);
+        const QByteArray utf8 = password.toUtf8();
+        QByteArray expected(32, Qt::Uninitialized);
+        QVERIFY(PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
+                                  reinterpret_cast<const unsigned char*>(salt.constData()),
+                                  int(salt.size()), iterations, EVP_sha256(), int(expected.size()),
+                                  reinterpret_cast<unsigned char*>(expected.data())) == 1);
+        Fixture f(false);
+        QCOMPARE(f.service.DeriveKey(password, salt, iterations).toHex(), expected.toHex());
     }
 
     void roundTrip_data() {
