@@ -86,7 +86,7 @@ void BM_ZXingReadBarcodesOnGrey(benchmark::State& state) {
         const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
         for (int x = 0; x < photo.width(); ++x)
             lum[size_t(y) * photo.width() + x] = static_cast<uint8_t>(
-                (306 * qRed(line[x]) + 601 * qGreen(line[x]) + 117 * qBlue(line[x]) + 0x200) >> 10);
+                (77 * qRed(line[x]) + 150 * qGreen(line[x]) + 29 * qBlue(line[x]) + 128) >> 8);
     }
     for (auto _ : state) {
         const ZXing::Results results = ZXing::ReadBarcodes(

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -25,13 +25,23 @@ void RefuseIfTooLarge(QSize size) {
                                  .toStdString());
 }
 
+// A colour's luminance with weights in 256ths (they add up to 256), so that the sum of a pixel
+// stays within 16 bits and the opaque loop below vectorises.
+inline uint8_t Luminance(QRgb pixel) {
+    const auto red = static_cast<uint16_t>(qRed(pixel));
+    const auto green = static_cast<uint16_t>(qGreen(pixel));
+    const auto blue = static_cast<uint16_t>(qBlue(pixel));
+    return static_cast<uint8_t>(static_cast<uint16_t>(static_cast<uint16_t>(77 * red) +
+                                                      static_cast<uint16_t>(150 * green) +
+                                                      static_cast<uint16_t>(29 * blue) + 128) >>
+                                8);
+}
+
 // The grey value of a pixel blended over white. With premultiplied components that is the
 // colour's luminance plus the white let through.
 inline uint8_t GreyOverWhite(QRgb premultiplied) {
-    const int luminance = (306 * qRed(premultiplied) + 601 * qGreen(premultiplied) +
-                           117 * qBlue(premultiplied) + 0x200) >>
-                          10;
-    return static_cast<uint8_t>(std::min(255, luminance + 255 - qAlpha(premultiplied)));
+    return static_cast<uint8_t>(
+        std::min(255, Luminance(premultiplied) + 255 - qAlpha(premultiplied)));
 }
 
 // The reader has no notion of alpha: every pixel is blended over white into a grey value, read
@@ -49,13 +59,8 @@ void ToGrey(const QImage& bitmap, uint8_t* grey) {
             uint8_t* out = grey + static_cast<size_t>(y) * width;
             if (format == QImage::Format_RGB32) {
                 // Opaque: the luminance alone, in a loop the compiler can vectorise.
-                for (int x = 0; x < width; ++x) {
-                    const QRgb p = line[x];
-                    out[x] =
-                        static_cast<uint8_t>((306 * ((p >> 16) & 0xFF) + 601 * ((p >> 8) & 0xFF) +
-                                              117 * (p & 0xFF) + 0x200) >>
-                                             10);
-                }
+                for (int x = 0; x < width; ++x)
+                    out[x] = Luminance(line[x]);
             } else if (straightAlpha) {
                 for (int x = 0; x < width; ++x)
                     out[x] = GreyOverWhite(qPremultiply(line[x]));
@@ -102,7 +107,8 @@ QStringList QrCodeDecoder::DecodeQrTexts(const QImage& bitmap) {
     if (qint64{width} * 4 * height > std::numeric_limits<int32_t>::max())
         throw std::overflow_error("The picture is too large to decode.");
 
-    std::vector<uint8_t> grey;
+    // Every byte is written by the conversion: no need to clear it first.
+    std::unique_ptr<uint8_t[]> grey;
     const uint8_t* lum = nullptr;
     int rowStride = width;
     if (bitmap.format() == QImage::Format_Grayscale8) {
@@ -110,9 +116,10 @@ QStringList QrCodeDecoder::DecodeQrTexts(const QImage& bitmap) {
         lum = bitmap.constBits();
         rowStride = int(bitmap.bytesPerLine());
     } else {
-        grey.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        ToGrey(bitmap, grey.data());
-        lum = grey.data();
+        grey = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width) *
+                                                         static_cast<size_t>(height));
+        ToGrey(bitmap, grey.get());
+        lum = grey.get();
     }
 
     const auto hints = ZXing::DecodeHints()
