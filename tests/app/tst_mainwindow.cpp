@@ -184,6 +184,33 @@ private slots:
         QTRY_COMPARE(shownPage()->opacity(), 1.0);
     }
 
+    // Pages other than the opening one are read from their files when first shown: each comes
+    // with its own view model, and again after the user has been elsewhere.
+    void everyPageShowsItsModelEachTimeItIsChosen() {
+        StoreAppearance(QStringLiteral("en-US"), QStringLiteral("Light"));
+        StartProgram();
+        MainViewModel& vm = _app->MainVM();
+        QQuickItem* host = Find(_window->Window(), "PageHost");
+        const auto shownPage = [host]() -> QQuickItem* {
+            QQuickItem* shown = nullptr;
+            for (QQuickItem* loader : host->childItems())
+                if (loader->isVisible()) {
+                    if (shown != nullptr)
+                        return nullptr; // two pages at once
+                    shown = loader->property("item").value<QQuickItem*>();
+                }
+            return shown;
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (NavigationItem* item : vm.NavigationItems()) {
+                vm.SetSelectedNavigationItem(item);
+                QQuickItem* page = shownPage();
+                QVERIFY2(page != nullptr, qPrintable(item->Name()));
+                QCOMPARE(page->property("vm").value<QObject*>(), vm.CurrentPage());
+            }
+        }
+    }
+
     void menuButtonCollapsesAndExpandsTheSidebar() {
         StartProgram();
         _app->MainVM().SetupWizard()->Finish();

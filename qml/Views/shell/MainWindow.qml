@@ -246,7 +246,8 @@ AppWindow {
                 }
             }
 
-            // The current page: one loader per page kind, chosen by the page's view-model type.
+            // The current page: one loader per page kind, chosen by the page's view-model type. The
+            // opening page is declared here; the others are files read when first shown.
             Item {
                 id: content
                 objectName: "PageHost"
@@ -267,38 +268,43 @@ AppWindow {
                 }
                 PageLoader {
                     active: content.page instanceof AccountListViewModel
-                    sourceComponent: AccountListPage {
-                        vm: root.vm.AccountListVM
-                        actions: root.accountActions
-                    }
+                    page: "../accounts/AccountListPage.qml"
+                    pageProperties: ({ "vm": root.vm.AccountListVM, "actions": root.accountActions })
                 }
                 PageLoader {
                     active: content.page instanceof CategoryListViewModel
-                    sourceComponent: CategoryListPage { vm: root.vm.CategoryListVM }
+                    page: "../categories/CategoryListPage.qml"
+                    pageProperties: ({ "vm": root.vm.CategoryListVM })
                 }
                 PageLoader {
                     active: content.page instanceof ServiceProviderListViewModel
-                    sourceComponent: ServiceProviderListPage { vm: root.vm.ServiceProviderListVM }
+                    page: "../providers/ServiceProviderListPage.qml"
+                    pageProperties: ({ "vm": root.vm.ServiceProviderListVM })
                 }
                 PageLoader {
                     active: content.page instanceof OperationLogViewModel
-                    sourceComponent: OperationLogPage { vm: root.vm.OperationLogVM }
+                    page: "../logs/OperationLogPage.qml"
+                    pageProperties: ({ "vm": root.vm.OperationLogVM })
                 }
                 PageLoader {
                     active: content.page instanceof BackupViewModel
-                    sourceComponent: BackupView { vm: root.vm.BackupVM }
+                    page: "../backup/BackupView.qml"
+                    pageProperties: ({ "vm": root.vm.BackupVM })
                 }
                 PageLoader {
                     active: content.page instanceof TimeSettingsViewModel
-                    sourceComponent: TimeSettingsView { vm: root.vm.TimeSettingsVM }
+                    page: "../time/TimeSettingsView.qml"
+                    pageProperties: ({ "vm": root.vm.TimeSettingsVM })
                 }
                 PageLoader {
                     active: content.page instanceof AboutViewModel
-                    sourceComponent: AboutPage { vm: root.vm.AboutVM }
+                    page: "AboutPage.qml"
+                    pageProperties: ({ "vm": root.vm.AboutVM })
                 }
                 PageLoader {
                     active: content.page instanceof SettingsViewModel
-                    sourceComponent: AppInfoPage { vm: root.vm.SettingsVM }
+                    page: "AppInfoPage.qml"
+                    pageProperties: ({ "vm": root.vm.SettingsVM })
                 }
             }
         }

@@ -2,11 +2,25 @@ import QtQuick
 
 // Shows one kind of page while it is the current one, fading it in when it arrives. The page
 // the window opens with is there at once: its first frame shows it, not a blank to fade from.
+// A page given as `page` (a file, with `pageProperties` for its required properties) is read
+// only when it is first shown, so that starting the program loads no page it does not open.
 Loader {
     id: loader
 
+    property url page
+    property var pageProperties: ({})
+
     anchors.fill: parent
     visible: active
+
+    onActiveChanged: {
+        if (active && page.toString() !== "" && source.toString() === "")
+            setSource(page, pageProperties)
+    }
+    Component.onCompleted: {
+        if (active && page.toString() !== "")
+            setSource(page, pageProperties)
+    }
 
     onLoaded: {
         if (Window.window && Window.window.visible)
