@@ -146,19 +146,35 @@ template <typename Done> qint64 LongestGapWhile(Done done) {
     return std::max(longestGap, sinceTick.elapsed());
 }
 
-// The form's batch, with the UI thread's event loop running meanwhile.
+// The form's batch, with the UI thread's event loop running meanwhile. Each batch is paired with
+// the same twenty decoded one after another just before it, so that the ratio to the ideal
+// (the sum of single decodes divided by the cores) compares runs made under the same conditions.
 void BM_TwentyPicturesOnAllCores(benchmark::State& state) {
     const QrImportImageSources& sources = TwentyPictures().Sources;
+    const int cores = QThread::idealThreadCount();
     qint64 longestGap = 0;
+    double batchMs = 0;
+    double idealMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer sequential;
+        sequential.start();
+        for (const QrImportImageSource& source : sources)
+            QrImportReader::ReadPicture(source);
+        idealMs += double(sequential.nsecsElapsed()) / 1e6 / cores;
+        state.ResumeTiming();
+        QElapsedTimer batch;
+        batch.start();
         UnifiedAddAccountViewModel form({}, {}, {});
         QFuture<void> done = form.AddQrImagesAsync(sources);
         longestGap = std::max(longestGap, LongestGapWhile([&] { return done.isFinished(); }));
+        batchMs += double(batch.nsecsElapsed()) / 1e6;
         if (form.QrItems()->Count() != 20)
             state.SkipWithError("a picture gave no row");
     }
-    state.counters["cores"] = QThread::idealThreadCount();
+    state.counters["cores"] = cores;
     state.counters["longest_ui_gap_ms"] = double(longestGap);
+    state.counters["ratio_to_ideal"] = idealMs > 0 ? batchMs / idealMs : 0;
 }
 
 // The same event loop for 500 ms with nothing else to do: how late the machine itself runs it.
