@@ -37,6 +37,19 @@ QQuickItem* Find(QQuickWindow* window, const char* name) {
     return FindIn(window->contentItem(), QLatin1String(name));
 }
 
+// The page the page host shows: null when it shows none, or more than one.
+QQuickItem* ShownPage(QQuickItem* host) {
+    QQuickItem* shown = nullptr;
+    for (QQuickItem* loader : host->childItems()) {
+        if (!loader->isVisible())
+            continue;
+        if (shown != nullptr)
+            return nullptr;
+        shown = loader->property("item").value<QQuickItem*>();
+    }
+    return shown;
+}
+
 QRectF SceneRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
@@ -169,12 +182,7 @@ private slots:
         StoreAppearance(QStringLiteral("en-US"), QStringLiteral("Light"));
         StartProgram();
         QQuickItem* host = Find(_window->Window(), "PageHost");
-        const auto shownPage = [host]() -> QQuickItem* {
-            for (QQuickItem* loader : host->childItems())
-                if (loader->isVisible())
-                    return loader->property("item").value<QQuickItem*>();
-            return nullptr;
-        };
+        const auto shownPage = [host] { return ShownPage(host); };
         QVERIFY(shownPage() != nullptr);
         QCOMPARE(shownPage()->opacity(), 1.0);
 
@@ -191,20 +199,10 @@ private slots:
         StartProgram();
         MainViewModel& vm = _app->MainVM();
         QQuickItem* host = Find(_window->Window(), "PageHost");
-        const auto shownPage = [host]() -> QQuickItem* {
-            QQuickItem* shown = nullptr;
-            for (QQuickItem* loader : host->childItems())
-                if (loader->isVisible()) {
-                    if (shown != nullptr)
-                        return nullptr; // two pages at once
-                    shown = loader->property("item").value<QQuickItem*>();
-                }
-            return shown;
-        };
         for (int round = 0; round < 2; ++round) {
             for (NavigationItem* item : vm.NavigationItems()) {
                 vm.SetSelectedNavigationItem(item);
-                QQuickItem* page = shownPage();
+                QQuickItem* page = ShownPage(host);
                 QVERIFY2(page != nullptr, qPrintable(item->Name()));
                 QCOMPARE(page->property("vm").value<QObject*>(), vm.CurrentPage());
             }
