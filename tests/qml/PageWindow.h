@@ -36,6 +36,24 @@ inline std::unique_ptr<QQuickWindow> ShowPage(QQmlEngine& engine, const QString&
     return window;
 }
 
+// Creates `qml` (after the QtQuick and Tolvane imports) and shows it when it is a window. Null,
+// with a warning, when it cannot be made.
+inline std::unique_ptr<QObject> CreateView(QQmlEngine& engine, const QByteArray& qml) {
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tolvane\n" + qml, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("The view's window was not shown");
+    }
+    return object;
+}
+
 // Clicks the middle of `item` with the left button.
 inline void ClickItem(QQuickWindow& window, const QQuickItem& item) {
     const QPointF centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));

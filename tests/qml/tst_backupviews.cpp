@@ -1,3 +1,4 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "data/CategoryRepository.h"
 #include "services/BackupService.h"
@@ -35,19 +36,7 @@ class BackupViewsTest : public QObject {
     // unless it is one.
     std::unique_ptr<QObject> Create(const QByteArray& qml, QObject* model) {
         _engine->rootContext()->setContextProperty(QStringLiteral("model"), model);
-        QQmlComponent component(_engine.get());
-        component.setData("import QtQuick\nimport Tolvane\n" + qml, QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        if (!object) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
-            window->show();
-            if (!QTest::qWaitForWindowExposed(window))
-                qWarning("The view's window was not shown");
-        }
-        return object;
+        return CreateView(*_engine, qml);
     }
 
     template <typename T> static T* Find(QObject* root, const char* name) {

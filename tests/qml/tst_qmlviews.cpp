@@ -1,3 +1,4 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "services/AppLockCoordinator.h"
 #include "viewmodels/UiText.h"
@@ -51,21 +52,7 @@ class QmlViewsTest : public QObject {
 
     // Creates `qml` (which may use the context properties below) and shows it when it is a
     // window, else inside one.
-    std::unique_ptr<QObject> Create(const QByteArray& qml) {
-        QQmlComponent component(_engine.get());
-        component.setData("import QtQuick\nimport Tolvane\n" + qml, QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        if (!object) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
-            window->show();
-            if (!QTest::qWaitForWindowExposed(window))
-                qWarning("The view's window was not shown");
-        }
-        return object;
-    }
+    std::unique_ptr<QObject> Create(const QByteArray& qml) { return CreateView(*_engine, qml); }
 
     void Wait() { QTest::qWait(50); }
 

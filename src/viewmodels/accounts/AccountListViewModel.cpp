@@ -4,6 +4,7 @@
 #include "services/IAccountService.h"
 #include "services/IOtpService.h"
 #include "utils/SvgImageHelper.h"
+#include "viewmodels/NamedChoices.h"
 #include "viewmodels/Unobserved.h"
 
 #include <QCollator>
@@ -311,11 +312,7 @@ void AccountListViewModel::RefreshIconColors() {
 }
 
 QStringList AccountListViewModel::CategoryNames() const {
-    QStringList names;
-    names.reserve(qsizetype(_categories.size()));
-    for (const CategoryPtr& category : _categories)
-        names.append(category->Name());
-    return names;
+    return NamesOf(_categories);
 }
 
 QList<AccountItemViewModel*> AccountListViewModel::SelectedItems() const {
@@ -346,13 +343,11 @@ void AccountListViewModel::SetSelectedCategory(const CategoryPtr& value) {
 }
 
 int AccountListViewModel::SelectedCategoryIndex() const {
-    const auto found = std::find(_categories.cbegin(), _categories.cend(), _selectedCategory);
-    return found == _categories.cend() ? -1 : int(found - _categories.cbegin());
+    return IndexOf(_categories, _selectedCategory);
 }
 
 void AccountListViewModel::SetSelectedCategoryIndex(int index) {
-    SetSelectedCategory(
-        index >= 0 && size_t(index) < _categories.size() ? _categories[size_t(index)] : nullptr);
+    SetSelectedCategory(RecordAt(_categories, index));
 }
 
 void AccountListViewModel::SetSelectedAccount(AccountItemViewModel* value) {

@@ -1,5 +1,6 @@
 #include "viewmodels/accounts/AddAccountViewModel.h"
 
+#include "viewmodels/NamedChoices.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/ValueConverters.h"
 #include "viewmodels/accounts/AccountFieldRules.h"
@@ -14,13 +15,6 @@ int ReadNumber(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : fallback;
-}
-
-template <typename List, typename Item> int IndexOf(const List& list, const Item& item) {
-    if (!item)
-        return -1;
-    const auto found = std::find(list.cbegin(), list.cend(), item);
-    return found == list.cend() ? -1 : static_cast<int>(found - list.cbegin());
 }
 
 } // namespace
@@ -76,10 +70,7 @@ void AddAccountViewModel::SetPeriod(const QString& value) {
 }
 
 QStringList AddAccountViewModel::CategoryNames() const {
-    QStringList names;
-    for (const CategoryPtr& category : _categories)
-        names.append(category->Name());
-    return names;
+    return NamesOf(_categories);
 }
 
 void AddAccountViewModel::SetSelectedCategory(const CategoryPtr& value) {
@@ -91,15 +82,12 @@ int AddAccountViewModel::SelectedCategoryIndex() const {
 }
 
 void AddAccountViewModel::SetSelectedCategoryIndex(int index) {
-    if (index >= 0 && index < static_cast<int>(_categories.size()))
-        SetSelectedCategory(_categories[static_cast<size_t>(index)]);
+    if (CategoryPtr category = RecordAt(_categories, index))
+        SetSelectedCategory(category);
 }
 
 QStringList AddAccountViewModel::ServiceProviderNames() const {
-    QStringList names;
-    for (const ServiceProviderPtr& provider : _serviceProviders)
-        names.append(provider->Name());
-    return names;
+    return NamesOf(_serviceProviders);
 }
 
 QStringList AddAccountViewModel::ServiceProviderIcons() const {
@@ -129,8 +117,8 @@ int AddAccountViewModel::SelectedServiceProviderIndex() const {
 }
 
 void AddAccountViewModel::SetSelectedServiceProviderIndex(int index) {
-    if (index >= 0 && index < static_cast<int>(_serviceProviders.size()))
-        SetSelectedServiceProvider(_serviceProviders[static_cast<size_t>(index)]);
+    if (ServiceProviderPtr provider = RecordAt(_serviceProviders, index))
+        SetSelectedServiceProvider(provider);
 }
 
 void AddAccountViewModel::SetIsCustomProvider(bool value) {

@@ -1,14 +1,11 @@
 #include "viewmodels/accounts/MoveToCategoryViewModel.h"
 
-#include <algorithm>
+#include "viewmodels/NamedChoices.h"
 
 MoveToCategoryViewModel::MoveToCategoryViewModel(QObject* parent) : ViewModelBase(parent) {}
 
 QStringList MoveToCategoryViewModel::CategoryNames() const {
-    QStringList names;
-    for (const CategoryPtr& category : _categories)
-        names.append(category->Name());
-    return names;
+    return NamesOf(_categories);
 }
 
 void MoveToCategoryViewModel::SetSelectedCategory(const CategoryPtr& value) {
@@ -16,15 +13,11 @@ void MoveToCategoryViewModel::SetSelectedCategory(const CategoryPtr& value) {
 }
 
 int MoveToCategoryViewModel::SelectedCategoryIndex() const {
-    if (!_selectedCategory)
-        return -1;
-    const auto found = std::find(_categories.cbegin(), _categories.cend(), _selectedCategory);
-    return found == _categories.cend() ? -1 : static_cast<int>(found - _categories.cbegin());
+    return IndexOf(_categories, _selectedCategory);
 }
 
 void MoveToCategoryViewModel::SetSelectedCategoryIndex(int index) {
-    const bool inList = index >= 0 && index < static_cast<int>(_categories.size());
-    SetSelectedCategory(inList ? _categories[static_cast<size_t>(index)] : nullptr);
+    SetSelectedCategory(RecordAt(_categories, index));
 }
 
 void MoveToCategoryViewModel::InitCategories(const CategoryList& categories) {

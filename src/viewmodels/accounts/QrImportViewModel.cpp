@@ -1,5 +1,6 @@
 #include "viewmodels/accounts/QrImportViewModel.h"
 
+#include "viewmodels/NamedChoices.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/accounts/QrImportReader.h"
 
@@ -18,10 +19,7 @@ QrImportViewModel::QrImportViewModel(CategoryList categories, CategoryPtr select
 }
 
 QStringList QrImportViewModel::CategoryNames() const {
-    QStringList names;
-    for (const CategoryPtr& category : _categories)
-        names.append(category->Name());
-    return names;
+    return NamesOf(_categories);
 }
 
 void QrImportViewModel::SetSelectedCategory(const CategoryPtr& value) {
@@ -32,13 +30,11 @@ void QrImportViewModel::SetSelectedCategory(const CategoryPtr& value) {
 }
 
 int QrImportViewModel::SelectedCategoryIndex() const {
-    const auto it = std::find(_categories.begin(), _categories.end(), _selectedCategory);
-    return it == _categories.end() ? -1 : int(it - _categories.begin());
+    return IndexOf(_categories, _selectedCategory);
 }
 
 void QrImportViewModel::SetSelectedCategoryIndex(int value) {
-    SetSelectedCategory(value >= 0 && value < int(_categories.size()) ? _categories[value]
-                                                                      : nullptr);
+    SetSelectedCategory(RecordAt(_categories, value));
 }
 
 QString QrImportViewModel::SummaryText() const {

@@ -1,7 +1,7 @@
 #include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 
+#include "viewmodels/NamedChoices.h"
 #include "viewmodels/accounts/AccountFieldRules.h"
-
 #include "viewmodels/accounts/QrImportReader.h"
 
 #include <algorithm>
@@ -103,10 +103,7 @@ void UnifiedAddAccountViewModel::SetPeriod(const QString& value) {
 }
 
 QStringList UnifiedAddAccountViewModel::CategoryNames() const {
-    QStringList names;
-    for (const CategoryPtr& category : _categories)
-        names.append(category->Name());
-    return names;
+    return NamesOf(_categories);
 }
 
 void UnifiedAddAccountViewModel::SetSelectedCategory(const CategoryPtr& value) {
@@ -117,20 +114,15 @@ void UnifiedAddAccountViewModel::SetSelectedCategory(const CategoryPtr& value) {
 }
 
 int UnifiedAddAccountViewModel::SelectedCategoryIndex() const {
-    const auto it = std::find(_categories.begin(), _categories.end(), _selectedCategory);
-    return it == _categories.end() ? -1 : int(it - _categories.begin());
+    return IndexOf(_categories, _selectedCategory);
 }
 
 void UnifiedAddAccountViewModel::SetSelectedCategoryIndex(int value) {
-    SetSelectedCategory(value >= 0 && value < int(_categories.size()) ? _categories[value]
-                                                                      : nullptr);
+    SetSelectedCategory(RecordAt(_categories, value));
 }
 
 QStringList UnifiedAddAccountViewModel::ServiceProviderNames() const {
-    QStringList names;
-    for (const ServiceProviderPtr& provider : _serviceProviders)
-        names.append(provider->Name());
-    return names;
+    return NamesOf(_serviceProviders);
 }
 
 void UnifiedAddAccountViewModel::SetSelectedServiceProvider(const ServiceProviderPtr& value) {
@@ -151,14 +143,11 @@ void UnifiedAddAccountViewModel::SetSelectedServiceProvider(const ServiceProvide
 }
 
 int UnifiedAddAccountViewModel::SelectedServiceProviderIndex() const {
-    const auto it =
-        std::find(_serviceProviders.begin(), _serviceProviders.end(), _selectedServiceProvider);
-    return it == _serviceProviders.end() ? -1 : int(it - _serviceProviders.begin());
+    return IndexOf(_serviceProviders, _selectedServiceProvider);
 }
 
 void UnifiedAddAccountViewModel::SetSelectedServiceProviderIndex(int value) {
-    SetSelectedServiceProvider(
-        value >= 0 && value < int(_serviceProviders.size()) ? _serviceProviders[value] : nullptr);
+    SetSelectedServiceProvider(RecordAt(_serviceProviders, value));
 }
 
 void UnifiedAddAccountViewModel::SetIsCustomProvider(bool value) {
