@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include "data/SettingKeys.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/shell/AppAppearance.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -76,6 +78,25 @@ void App::InitializeAsync() {
             if (RunStep([&] { FinishSetup(choice); }))
                 UnlockAndLoad();
         });
+}
+
+void App::ApplyStoredAppearanceBeforeShowing() {
+    // Building the view models opened (and so created) the file: an empty one is no store yet.
+    if (QFileInfo(_databaseContext.DatabasePath()).size() == 0)
+        return;
+    try {
+        if (NeedsSetupAsync(_settingsRepository))
+            return;
+        // The sequence applies them, and the main view model applies them with its labels once
+        // the empty password unlocks the store: when no master password is stored.
+        if (_settingsRepository.GetValueAsync(SettingKeys::MasterPasswordHash).trimmed().isEmpty())
+            _mainViewModel->InitializeSettingsAsync();
+        else
+            ApplyStoredAppearance();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The stored language and theme wait for the start-up:"
+                             << error.what();
+    }
 }
 
 void App::FinishSetup(const SetupChoice& choice) {

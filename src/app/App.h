@@ -49,6 +49,11 @@ public:
     // loads the main view model. Ends with StartupFinished, or with StartupFailed naming the
     // cause of a failed step (the later steps do not run). Never throws.
     void InitializeAsync();
+    // Before the window is built: the theme and language that the start-up sequence will apply
+    // to an existing store that needs no wizard, so that the window is built in them and lays
+    // out its texts once, in the right script. Reads only. A store that cannot be read is logged
+    // and left to the sequence, which reports it.
+    void ApplyStoredAppearanceBeforeShowing();
 
     MainViewModel& MainVM() { return *_mainViewModel; }
     IMessageService& MessageService() { return *_messageService; }

@@ -34,6 +34,7 @@ int RunDesktop(int argc, char* argv[]) {
         window.ShowStartupFailure(QString::fromUtf8(error.what()));
         return QGuiApplication::exec();
     }
+    app->ApplyStoredAppearanceBeforeShowing();
     window.Attach(*app);
     // The layout did not load (its errors are printed): there is nothing to show.
     if (window.Window() == nullptr)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -145,6 +146,81 @@ private slots:
         QCOMPARE(_ui->RequestedThemeVariant(), ThemeVariant::Dark);
         QCOMPARE(vm.ThemeIcon(), MainViewModel::SunIconData);
         QCOMPARE(vm.CurrentLanguage(), QStringLiteral("ja-JP"));
+    }
+
+    // The window is built after this and before the sequence: it must show what the sequence
+    // will show, and warn only of a store that cannot be read.
+    void storedAppearanceBeforeShowing_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("masterPasswordHash");
+        QTest::addColumn<QString>("dashboardLabel");
+        QTest::addColumn<QString>("sidebarLabel");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("stored, unlocked at start") << "settings"
+                                                   << ""
+                                                   << "ダッシュボード"
+                                                   << "ダッシュボード" << true;
+        // The sequence leaves a locked store's sidebar in its built-in labels.
+        QTest::newRow("stored, master password")
+            << "settings"
+            << "$2a$10$abcdefghijklmnopqrstuuK6G0aP6j1yDIw8kUxvK1P2mS8Qc1bGi"
+            << "ダッシュボード"
+            << "仪表盘" << true;
+        QTest::newRow("blank theme: the wizard decides") << "blank theme"
+                                                         << ""
+                                                         << "仪表盘"
+                                                         << "仪表盘" << false;
+        QTest::newRow("no store") << "none"
+                                  << ""
+                                  << "仪表盘"
+                                  << "仪表盘" << false;
+        QTest::newRow("not a database") << "garbage"
+                                        << ""
+                                        << "仪表盘"
+                                        << "仪表盘" << false;
+    }
+    void storedAppearanceBeforeShowing() {
+        QFETCH(QString, store);
+        QFETCH(QString, masterPasswordHash);
+        QFETCH(QString, dashboardLabel);
+        QFETCH(QString, sidebarLabel);
+        QFETCH(bool, dark);
+        const QString databaseFile = QDir(_home->DataFolder()).filePath("Tolvane.db");
+        if (store == u"settings")
+            StoreSettings({{"Language", "ja-JP"},
+                           {"Theme", "Dark"},
+                           {"MasterPasswordHash", masterPasswordHash}});
+        if (store == u"blank theme")
+            StoreSettings({{"Language", "ja-JP"}, {"Theme", " "}});
+        if (store == u"garbage") {
+            QVERIFY(QDir().mkpath(_home->DataFolder()));
+            QFile garbage(databaseFile);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(4096, 'x'));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^The stored language and theme wait for"));
+        } else {
+            QTest::failOnWarning(QRegularExpression("stored language"));
+        }
+        App app;
+        MainViewModel& vm = app.MainVM();
+
+        app.ApplyStoredAppearanceBeforeShowing();
+        QCOMPARE(ShownDashboardLabel(), dashboardLabel);
+        QCOMPARE(vm.NavigationItems()[0]->Name(), sidebarLabel);
+        QCOMPARE(_ui->RequestedThemeVariant() == ThemeVariant::Dark, dark);
+        // The texts the dashboard has loaded are in the language shown.
+        if (store == u"settings" && masterPasswordHash.isEmpty())
+            QCOMPARE(vm.DashboardVM()->BackupWarningText(),
+                     UiText::Get(QStringLiteral("Lang.Dashboard.BackupWarningLong")));
+        if (store == u"settings") {
+            // The sequence then gives the same.
+            QSignalSpy failed(&app, &App::StartupFailed);
+            Start(app, failed);
+            QCOMPARE(ShownDashboardLabel(), dashboardLabel);
+            QCOMPARE(vm.NavigationItems()[0]->Name(), sidebarLabel);
+            QCOMPARE(_ui->RequestedThemeVariant(), ThemeVariant::Dark);
+        }
     }
 
     void blankThemeRunsTheWizardAgainWithTheDefaults() {
