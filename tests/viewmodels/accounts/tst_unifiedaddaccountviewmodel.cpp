@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 namespace {
@@ -413,6 +414,23 @@ private slots:
             if (row->Name() != u"new")
                 QCOMPARE(row->StatusDetails(), QStringLiteral("Already exists"));
         }
+    }
+
+    // More pictures than the pool has threads, finishing in any order: the rows still come in the
+    // order the pictures were chosen.
+    void aLargeBatchKeepsThePicturesOrder() {
+        const int count = 3 * QThread::idealThreadCount() + 1;
+        QStringList paths;
+        QStringList expected;
+        for (int n = 0; n < count; ++n) {
+            const QString name = QStringLiteral("n%1").arg(n);
+            paths.append(_pictures.Picture(name + QStringLiteral(".png"),
+                                           {QrPictureFixture::Link("Example", name, KnownSecret)}));
+            expected.append(name + QStringLiteral(".png:") + name + QStringLiteral(":Ready"));
+        }
+        const auto form = Form();
+        Add(*form, paths);
+        QCOMPARE(Statuses(*form->QrItems()), expected);
     }
 
     void aPictureThatCannotBeReadStopsTheBatch_data() {
