@@ -36,6 +36,8 @@ public:
     std::vector<Question> Questions;
     // "title|message" of every message window.
     QStringList Messages;
+    // Runs while a message window is shown, before it is closed.
+    std::function<void()> WhileMessageShows;
     // False: every dialog view fails to load, as one that does not exist yet.
     bool ViewsExist = true;
     // What the next open-file pickers return, in turn; cancelled when none is left.
@@ -60,6 +62,8 @@ public:
     void ShowMessage(const QString& title, const QString& message,
                      std::function<void()> closed) override {
         Messages.append(title + u'|' + message);
+        if (WhileMessageShows)
+            WhileMessageShows();
         if (closed)
             closed();
     }

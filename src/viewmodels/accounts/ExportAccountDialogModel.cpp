@@ -134,6 +134,9 @@ void ExportAccountDialogModel::ExportToFolder(std::vector<AccountExporter::Entry
                     const QString summary =
                         UiText::Format(Text("Lang.Export.BatchSuccess"),
                                        {QString::number(outcome.Written), QString::number(total)});
+                    // The files are written: the dialog behind the summary no longer says
+                    // "Generating...".
+                    self->_viewModel->SetStatusMessage(summary);
                     self->_dialogs.ShowMessage(Text("Lang.Export.Title"), summary, [self] {
                         if (self == nullptr)
                             return;

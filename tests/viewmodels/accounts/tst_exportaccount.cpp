@@ -276,11 +276,14 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("c_QR.png"));
         ExportAccountDialogModel dialog(Accounts({"a/b", "a_b", "c"}), host);
         QSignalSpy closed(&dialog, &ExportAccountDialogModel::CloseRequested);
+        QString statusBehindSummary;
+        host.WhileMessageShows = [&] { statusBehindSummary = dialog.ViewModel()->StatusMessage(); };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Skipped the QR picture c_QR.png"));
         dialog.OnExportClick();
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(host.PathPicks, QStringList{"folder|Select Save Folder"});
         QCOMPARE(host.Messages, QStringList{"Export Account|Successfully exported 2/3 accounts"});
+        QCOMPARE(statusBehindSummary, QStringLiteral("Successfully exported 2/3 accounts"));
         QCOMPARE(closed.front().front().toBool(), true);
         QVERIFY(!dialog.ViewModel()->IsBusy());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
