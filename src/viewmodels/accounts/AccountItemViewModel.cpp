@@ -2,6 +2,7 @@
 
 #include "data/BuiltInServiceProviders.h"
 #include "utils/SvgImageHelper.h"
+#include "viewmodels/ShortText.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
 
 namespace {
@@ -16,16 +17,6 @@ const QString RemainingSecondsName = QStringLiteral("RemainingSeconds");
 const QString RemainingLabelName = QStringLiteral("RemainingLabel");
 const QString ProgressAngleName = QStringLiteral("ProgressAngle");
 
-QString Shorten(const QString& text) {
-    if (text.size() <= AccountItemViewModel::DisplayLength)
-        return text;
-    qsizetype cut = AccountItemViewModel::DisplayLength;
-    // Never half a character: a surrogate pair stays whole or goes.
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QStringLiteral("...");
-}
-
 } // namespace
 
 AccountItemViewModel::AccountItemViewModel(AccountPtr account,
@@ -36,12 +27,12 @@ AccountItemViewModel::AccountItemViewModel(AccountPtr account,
 }
 
 QString AccountItemViewModel::DisplayName() const {
-    return Shorten(_account->Name());
+    return ShortText(_account->Name(), DisplayLength);
 }
 
 QString AccountItemViewModel::DisplayIssuer() const {
     const QString& issuer = _account->Issuer();
-    return issuer.isNull() ? QStringLiteral("") : Shorten(issuer);
+    return issuer.isNull() ? QStringLiteral("") : ShortText(issuer, DisplayLength);
 }
 
 QString AccountItemViewModel::IssuerIconImage() {

@@ -1,22 +1,9 @@
 #include "viewmodels/accounts/ExportAccountViewModel.h"
 
 #include "viewmodels/RelayCommand.h"
+#include "viewmodels/ShortText.h"
 
 #include <algorithm>
-
-namespace {
-
-QString Shorten(const QString& text) {
-    if (text.size() <= ExportAccountItem::DisplayLength)
-        return text;
-    qsizetype cut = ExportAccountItem::DisplayLength;
-    // Never half a character: a surrogate pair stays whole or goes.
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QStringLiteral("...");
-}
-
-} // namespace
 
 ExportAccountItem::ExportAccountItem(AccountPtr account, ExportAccountViewModel* parent)
     : ViewModelBase(parent), _parent(parent), _account(std::move(account)) {}
@@ -27,11 +14,11 @@ QString ExportAccountItem::Issuer() const {
 }
 
 QString ExportAccountItem::DisplayName() const {
-    return Shorten(Name());
+    return ShortText(Name(), DisplayLength);
 }
 
 QString ExportAccountItem::DisplayIssuer() const {
-    return Shorten(Issuer());
+    return ShortText(Issuer(), DisplayLength);
 }
 
 void ExportAccountItem::SetIsSelected(bool value) {
