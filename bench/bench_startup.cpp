@@ -3,9 +3,7 @@
 // (Xvfb) that this program starts. Beside it, in the same run and alternating with it, a bare Qt
 // Quick Controls window with the same font (BareQuickWindow.cpp) is timed the same way; the
 // ratios to the bare window's first frame are the figures that count. Both windows are watched
-// from outside by reading their pixels, so nothing in the programs is instrumented. The program
-// draws with Qt Quick's software renderer; the bare window with Qt's default one, unless
-// TOLVANE_BENCH_BARE_SOFTWARE=1 puts it on the software renderer too.
+// from outside by reading their pixels, so nothing in the programs is instrumented.
 //
 // The store has "en-US" and "Light" stored, a few accounts, categories and log entries, and has
 // been started once before the timed runs (the built-in providers are seeded).
@@ -29,7 +27,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -265,7 +262,7 @@ public:
 
     std::optional<Sighting> Run(const char* program, std::string& problem) {
         const std::string home = _home.path().toStdString();
-        std::vector<std::string> environment = {
+        const std::vector<std::string> environment = {
             "DISPLAY=" + _displayName,
             "QT_QPA_PLATFORM=xcb",
             "HOME=" + home,
@@ -277,9 +274,6 @@ public:
             "TZ=UTC",
             "PATH=/usr/bin:/bin",
         };
-        if (program == std::string_view(BARE_WINDOW_PROGRAM) &&
-            qEnvironmentVariable("TOLVANE_BENCH_BARE_SOFTWARE") == u"1")
-            environment.push_back("QT_QUICK_BACKEND=software");
         const Clock::time_point start = Clock::now();
         const pid_t pid = Spawn({program}, environment);
         if (pid < 0) {

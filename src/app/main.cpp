@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QStringList>
 
 #include <exception>
@@ -17,11 +16,6 @@ namespace {
 
 // The desktop user interface; returns when the main window has closed.
 int RunDesktop(int argc, char* argv[]) {
-    // Qt Quick's software renderer draws everything the views use and needs no graphics driver:
-    // loading one (and compiling its shaders) was most of a cold start, above all without a GPU.
-    // The pages' frame timings are measured with it too. QT_QUICK_BACKEND still picks another.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tolvane/Assets/app.svg")));
     UiApplication ui;
