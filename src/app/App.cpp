@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include "data/SettingKeys.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/shell/AppAppearance.h"
 
@@ -89,10 +88,10 @@ void App::ApplyStoredAppearanceBeforeShowing() {
             return;
         // The sequence applies them, and the main view model applies them with its labels once
         // the empty password unlocks the store: when no master password is stored.
-        if (_settingsRepository.GetValueAsync(SettingKeys::MasterPasswordHash).trimmed().isEmpty())
-            _mainViewModel->InitializeSettingsAsync();
-        else
+        if (_securityService->HasMasterPasswordAsync())
             ApplyStoredAppearance();
+        else
+            _mainViewModel->InitializeSettingsAsync();
     } catch (const std::exception& error) {
         qWarning().noquote() << "The stored language and theme wait for the start-up:"
                              << error.what();

@@ -13,14 +13,13 @@ Loader {
     anchors.fill: parent
     visible: active
 
-    onActiveChanged: {
+    function readPageWhenFirstShown() {
         if (active && page.toString() !== "" && source.toString() === "")
             setSource(page, pageProperties)
     }
-    Component.onCompleted: {
-        if (active && page.toString() !== "")
-            setSource(page, pageProperties)
-    }
+
+    onActiveChanged: readPageWhenFirstShown()
+    Component.onCompleted: readPageWhenFirstShown()
 
     onLoaded: {
         if (Window.window && Window.window.visible)
