@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QPainter>
+#include <QPromise>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -130,19 +133,23 @@ void BM_TwentyPicturesOneAfterAnother(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyPicturesOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Runs the UI thread's event loop with a 5 ms timer until `done` says so; the longest time
-// between two ticks.
-template <typename Done> qint64 LongestGapWhile(Done done) {
+// Runs the UI thread's event loop, asleep between events as in the program, with a 5 ms timer
+// until `done` finishes; the longest time between two ticks.
+template <typename T> qint64 LongestGapUntil(const QFuture<T>& done) {
     qint64 longestGap = 0;
     QElapsedTimer sinceTick;
     QTimer tick;
     tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout,
                      [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(done);
     sinceTick.start();
     tick.start();
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (!done.isFinished())
+        loop.exec();
     return std::max(longestGap, sinceTick.elapsed());
 }
 
@@ -167,7 +174,7 @@ void BM_TwentyPicturesOnAllCores(benchmark::State& state) {
         batch.start();
         UnifiedAddAccountViewModel form({}, {}, {});
         QFuture<void> done = form.AddQrImagesAsync(sources);
-        longestGap = std::max(longestGap, LongestGapWhile([&] { return done.isFinished(); }));
+        longestGap = std::max(longestGap, LongestGapUntil(done));
         batchMs += double(batch.nsecsElapsed()) / 1e6;
         if (form.QrItems()->Count() != 20)
             state.SkipWithError("a picture gave no row");
@@ -181,9 +188,9 @@ void BM_TwentyPicturesOnAllCores(benchmark::State& state) {
 void BM_UiGapWhileIdle(benchmark::State& state) {
     qint64 longestGap = 0;
     for (auto _ : state) {
-        QElapsedTimer running;
-        running.start();
-        longestGap = std::max(longestGap, LongestGapWhile([&] { return running.elapsed() > 500; }));
+        QPromise<void> idle;
+        QTimer::singleShot(500, [&] { idle.finish(); });
+        longestGap = std::max(longestGap, LongestGapUntil(idle.future()));
     }
     state.counters["longest_ui_gap_ms"] = double(longestGap);
 }
