@@ -47,7 +47,7 @@ struct PictureTexts {
 };
 // Opens, reads and decodes one picture. Any thread; never throws.
 PictureTexts ReadPicture(const QrImportImageSource& source);
-// Reads the pictures on the worker pool, one task a picture; the results keep the sources' order.
+// Reads the pictures on all cores, one task a picture; the results keep the sources' order.
 QFuture<PictureTexts> ReadPictures(const QrImportImageSources& sources);
 
 // Makes a row of a parsed account: ready or duplicate, as the caller decides.
