@@ -37,6 +37,15 @@ inline uint8_t Luminance(QRgb pixel) {
                                 8);
 }
 
+// Opaque: the luminance alone, in a loop the compiler vectorises, built a second time for AVX2
+// and chosen when the program loads, since most of a decode's own time outside the reader is
+// spent here.
+__attribute__((target_clones("avx2", "default"))) void OpaqueRowToGrey(const QRgb* line,
+                                                                       uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x)
+        out[x] = Luminance(line[x]);
+}
+
 // The grey value of a pixel blended over white. With premultiplied components that is the
 // colour's luminance plus the white let through.
 inline uint8_t GreyOverWhite(QRgb premultiplied) {
@@ -58,9 +67,7 @@ void ToGrey(const QImage& bitmap, uint8_t* grey) {
             const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
             uint8_t* out = grey + static_cast<size_t>(y) * width;
             if (format == QImage::Format_RGB32) {
-                // Opaque: the luminance alone, in a loop the compiler can vectorise.
-                for (int x = 0; x < width; ++x)
-                    out[x] = Luminance(line[x]);
+                OpaqueRowToGrey(line, out, width);
             } else if (straightAlpha) {
                 for (int x = 0; x < width; ++x)
                     out[x] = GreyOverWhite(qPremultiply(line[x]));
