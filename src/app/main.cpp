@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QStringList>
 
 #include <exception>
@@ -14,10 +15,17 @@
 
 namespace {
 
+void SetWindowIcon() {
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tolvane/Assets/app.svg")));
+}
+
 // The desktop user interface; returns when the main window has closed.
 int RunDesktop(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tolvane/Assets/app.svg")));
+    // Text is drawn by the platform's font rasteriser, crisp at the sizes the pages use, rather
+    // than from distance fields, which are worked out per glyph before the first frame (some
+    // 10 ms of the start-up here). The one label that grows on hover keeps distance fields.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     UiApplication ui;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -31,6 +39,7 @@ int RunDesktop(int argc, char* argv[]) {
     try {
         app = std::make_unique<App>();
     } catch (const std::exception& error) {
+        SetWindowIcon();
         window.ShowStartupFailure(QString::fromUtf8(error.what()));
         return QGuiApplication::exec();
     }
@@ -41,6 +50,10 @@ int RunDesktop(int argc, char* argv[]) {
         return 1;
     QObject::connect(&window, &MainWindow::Opened, app.get(), &App::InitializeAsync);
     QObject::connect(app.get(), &App::StartupFailed, &window, &MainWindow::ShowStartupFailure);
+    // The icon is drawn from its SVG at every size the window manager takes, which cost the
+    // first frame some milliseconds; nothing shows it before that frame.
+    QObject::connect(window.Window(), &QQuickWindow::frameSwapped, &application, &SetWindowIcon,
+                     Qt::SingleShotConnection);
     window.Show();
     return QGuiApplication::exec();
 }
