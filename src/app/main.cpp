@@ -22,10 +22,6 @@ void SetWindowIcon() {
 // The desktop user interface; returns when the main window has closed.
 int RunDesktop(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
-    // Text is drawn by the platform's font rasteriser, crisp at the sizes the pages use, rather
-    // than from distance fields, which are worked out per glyph before the first frame (some
-    // 10 ms of the start-up here). The one label that grows on hover keeps distance fields.
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     UiApplication ui;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

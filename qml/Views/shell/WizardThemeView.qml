@@ -110,9 +110,6 @@ ColumnLayout {
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
-                            // Scaled with its card on hover: drawn from distance fields it
-                            // stays sharp while it grows.
-                            renderType: Text.QtRendering
                             text: (Lang.revision >= 0 ? resource.Convert(card.modelData.NameKey) : "")
                             font.weight: Font.DemiBold
                             color: Theme.semiColorText0
