@@ -6,14 +6,34 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStringList>
 
 #include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
+
+// Loading the OpenGL driver (Mesa with LLVM here) is the largest single step before the first
+// frame, and the first window would do it on the UI thread. A throwaway context made on a helper
+// thread loads it while the UI thread compiles the layout and opens the store. The helper is joined
+// before the first window is made, so only one thread at a time sets up the platform's OpenGL.
+std::jthread StartLoadingGraphicsDriver() {
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return {};
+    return std::jthread([] {
+        QOpenGLContext context;
+        context.create();
+    });
+}
+
+void JoinIfStarted(std::jthread& thread) {
+    if (thread.joinable())
+        thread.join();
+}
 
 void SetWindowIcon() {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tolvane/Assets/app.svg")));
@@ -22,6 +42,7 @@ void SetWindowIcon() {
 // The desktop user interface; returns when the main window has closed.
 int RunDesktop(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
+    std::jthread graphicsDriver = StartLoadingGraphicsDriver();
     UiApplication ui;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -35,11 +56,13 @@ int RunDesktop(int argc, char* argv[]) {
     try {
         app = std::make_unique<App>();
     } catch (const std::exception& error) {
+        JoinIfStarted(graphicsDriver);
         SetWindowIcon();
         window.ShowStartupFailure(QString::fromUtf8(error.what()));
         return QGuiApplication::exec();
     }
     app->ApplyStoredAppearanceBeforeShowing();
+    JoinIfStarted(graphicsDriver);
     window.Attach(*app);
     // The layout did not load (its errors are printed): there is nothing to show.
     if (window.Window() == nullptr)
