@@ -15,10 +15,12 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTOLVANE_BUILD_TESTS=ON \
   -DTOLVANE_BUILD_BENCHMARKS=OFF -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON >/dev/null
 cd "$dir"
-# Every test program is named after its test: build exactly the programs of the tests to run.
+# Every test program is named after its test: build exactly the programs of the tests to run (the
+# step that creates the tests' sandboxes is a test that runs no program of ours).
 views='qml|app|program'
 mapfile -t tests < <(ctest --show-only=json-v1 --label-exclude "$views" |
-  python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
+  python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]
+  if t["name"].startswith("tst_")))')
 targets=()
 for test in "${tests[@]}"; do targets+=(--target "$test"); done
 cmake --build "$dir" --parallel "${targets[@]}"
