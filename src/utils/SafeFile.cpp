@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
@@ -13,19 +14,48 @@
 
 namespace SafeFile {
 
+namespace {
+
+// Writes all of `content`, chunk by chunk as the system takes it; false once a write fails.
+bool WriteAll(QFileDevice& file, const QByteArray& content) {
+    for (qint64 done = 0; done < content.size();) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+[[noreturn]] void FailWriting(const QString& path, const QString& reason) {
+    throw std::runtime_error(
+        QStringLiteral("Cannot write '%1': %2").arg(path, reason).toStdString());
+}
+
+} // namespace
+
 void WriteReplacing(const QString& path, const QByteArray& content, bool ownerOnly) {
     if (QFileInfo(path).isSymLink())
         throw std::runtime_error(QStringLiteral("Refusing to write '%1': it is a symbolic link")
                                      .arg(path)
                                      .toStdString());
     QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) &&
-        (!ownerOnly || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) &&
-        file.write(content) == content.size() && file.commit();
-    if (!written)
-        throw std::runtime_error(
-            QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()).toStdString());
+    // Unbuffered: a buffered write only fails when the buffer is flushed on commit, and commit
+    // does not look at that failure; it would put a short or empty file in place of the old one.
+    // Until commit the old file is untouched; a failure before it drops the temporary file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
+        !WriteAll(file, content))
+        FailWriting(path, file.errorString());
+#ifdef Q_OS_UNIX
+    // A file system that fills up or fails only on the way to the disk says so here; commit
+    // syncs too, but goes on whatever the sync says. A file that cannot be synced at all is
+    // taken as it is.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
+        FailWriting(path, qt_error_string(errno));
+#endif
+    if (!file.commit())
+        FailWriting(path, file.errorString());
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes) {

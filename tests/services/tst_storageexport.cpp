@@ -6,11 +6,13 @@
 #include "services/ServiceErrors.h"
 #include "services/StorageService.h"
 #include "support/RawSql.h"
+#include "support/SmallFileSystem.h"
 #include "support/StoreFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -52,6 +54,7 @@ class StorageExportTest : public QObject {
     struct Fixture : StoreFixture {
         Fixture() { settings.PreloadAsync(); }
 
+        // A name in the home folder; a full path stays as it is.
         QString PathOf(const QString& name) const { return QDir(home.Path()).filePath(name); }
 
         void WriteFile(const QString& name, const QByteArray& content) const {
@@ -445,6 +448,30 @@ private slots:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("keep me"));
+    }
+
+    // A full disk fails the export: the earlier file stays whole and no export is logged.
+    void fullDiskFailsTheExport() {
+        Fixture f;
+        const SmallFileSystem disk;
+        if (!disk.Failure().isEmpty())
+            QSKIP(qPrintable(disk.Failure()));
+        f.store.AddAccountAsync(*MakeAccount(QStringLiteral("alice"), QStringLiteral("JBSWY3DP")));
+        const QString path = disk.FilePath(QStringLiteral("all.bak"));
+        f.WriteFile(path, "the earlier export");
+        QVERIFY(disk.Fill());
+        const int entries = f.logs.GetCountAsync();
+        try {
+            f.store.ExportDataAsync(path, QStringLiteral("pw"));
+            QFAIL("the export was reported as written");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Cannot write '%1': %2").arg(path, qt_error_string(ENOSPC)));
+        }
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("the earlier export"));
+        QCOMPARE(f.logs.GetCountAsync(), entries);
     }
 
     void settingsSnapshotReading_data() {

@@ -2,6 +2,7 @@
 #include "services/BackupJsonContext.h"
 #include "services/BackupService.h"
 #include "support/RawSql.h"
+#include "support/SmallFileSystem.h"
 #include "support/StoreFixture.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/backup/BackupMessageViewModel.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -93,6 +95,7 @@ struct Fixture : StoreFixture {
         vm.SetDialogHost(host);
     }
 
+    // A name in the home folder; a full path stays as it is.
     QString PathOf(const QString& name) const { return QDir(home.Path()).filePath(name); }
 
     void Seed() {
@@ -275,6 +278,31 @@ private slots:
         f.host.Dialogs.back().Closed(dialog->OnExportClick(Password, Password));
         QCOMPARE(f.host.Messages().last(),
                  QStringLiteral("Export Failed|Error exporting backup:\nLocked"));
+        QVERIFY(!f.vm.IsBusy());
+    }
+
+    // A disk that is full fails the export: the earlier backup stays whole, and neither the
+    // last-backup time nor the log counts a backup as made.
+    void fullDiskFailsTheExport() {
+        Fixture f;
+        const SmallFileSystem disk;
+        if (!disk.Failure().isEmpty())
+            QSKIP(qPrintable(disk.Failure()));
+        f.Seed();
+        const QString path = disk.FilePath(QStringLiteral("full.tolvanebackup"));
+        f.WriteFile(path, "the earlier backup");
+        QVERIFY(disk.Fill());
+        const QStringList before = f.Snapshot();
+        f.Export(path);
+        QCOMPARE(f.host.Messages(),
+                 QStringList{QStringLiteral("Export Failed|Error exporting backup:\nCannot write "
+                                            "'%1': %2")
+                                 .arg(path, qt_error_string(ENOSPC))});
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("the earlier backup"));
+        QCOMPARE(f.Snapshot(), before);
+        QCOMPARE(f.vm.LastBackupTime(), QStringLiteral("Never backed up"));
         QVERIFY(!f.vm.IsBusy());
     }
 
