@@ -2,9 +2,10 @@
 // providers) and the provider page's 27 cards ask the image provider for their 64-pixel icons
 // after each page has emptied the cache, as the two pages do one after the other. Beside it, a
 // request the cache answers, through the image provider and through FromSvgString, and making
-// one icon safe.
+// one icon safe. Apart from drawing, the shape-to-path converter on deeply nested text.
 #include "data/BuiltInServiceProviders.h"
 #include "utils/SvgImageHelper.h"
+#include "utils/SvgParser.h"
 #include "utils/SvgSanitizer.h"
 
 #include <QGuiApplication>
@@ -71,6 +72,27 @@ void BM_Sanitize(benchmark::State& state) {
         benchmark::DoNotOptimize(SvgSanitizer::Sanitize(svg));
 }
 BENCHMARK(BM_Sanitize)->Unit(benchmark::kMicrosecond);
+
+// About 880 KB of groups with a line break after each tag: chains of groups nested as deep as
+// the argument, one after the other. Chains at the nesting limit take the XML route with every
+// line break read under a full stack of open elements; a single chain past it is refused there
+// and searched by the fallback.
+void BM_ConvertNestedGroups(benchmark::State& state) {
+    const auto depth = static_cast<qsizetype>(state.range(0));
+    const QString chain = QStringLiteral("<g>\n").repeated(depth) +
+                          QStringLiteral("<path d=\"M1 1\"/>") +
+                          QStringLiteral("</g>\n").repeated(depth);
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
+    while (svg.size() < 880 * 1024)
+        svg += chain;
+    svg += QStringLiteral("</svg>");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SvgParser::ParseSvgContent(svg));
+}
+BENCHMARK(BM_ConvertNestedGroups)
+    ->Arg(SvgSanitizer::MaxDepth - 2)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

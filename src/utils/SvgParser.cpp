@@ -146,9 +146,14 @@ Document ParseXml(const QString& text) {
     QXmlStreamReader reader(text);
     Document document;
     std::vector<std::size_t> open;
+    // The open style elements, innermost last: each gathers the text inside it, so text costs
+    // nothing outside style sheets.
+    std::vector<std::size_t> openStyles;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() == static_cast<std::size_t>(SvgSanitizer::MaxDepth))
+                throw XmlRouteFailed("nested too deeply");
             const std::size_t index = document.size();
             if (!open.empty())
                 document[open.back()].Children.push_back(index);
@@ -159,16 +164,18 @@ Document ParseXml(const QString& text) {
                                 {},
                                 {}});
             open.push_back(index);
+            if (document[index].LocalName == u"style")
+                openStyles.push_back(index);
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (!openStyles.empty() && openStyles.back() == open.back())
+                openStyles.pop_back();
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            for (const std::size_t index : open) {
-                if (document[index].LocalName == u"style")
-                    document[index].Text += reader.text();
-            }
+            for (const std::size_t index : openStyles)
+                document[index].Text += reader.text();
             break;
         case QXmlStreamReader::DTD:
             if (!reader.entityDeclarations().isEmpty() || reader.text().contains(u'['))

@@ -55,8 +55,9 @@ public:
     // The file's text converted; (none, none) when it cannot be read as IsValidSvg reads.
     static Result ParseSvgFile(const QString& filePath);
     // Every shape as path data with its transforms applied, joined by spaces, and the most
-    // frequent fill (upper-cased, cleaned). Text that is not well-formed XML, declares entities
-    // or has an unreadable transform goes to ParseSvgWithRegex instead.
+    // frequent fill (upper-cased, cleaned). Text that is not well-formed XML, declares entities,
+    // nests elements deeper than SvgSanitizer::MaxDepth or has an unreadable transform goes to
+    // ParseSvgWithRegex instead. Linear in the length of the text.
     static Result ParseSvgContent(const QString& svgContent);
     // The product of the transform functions, the leftmost outermost; nothing when an argument
     // is no number.

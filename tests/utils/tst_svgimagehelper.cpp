@@ -1,9 +1,21 @@
 #include "utils/SvgImageHelper.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -15,6 +27,46 @@ QString Svg(const QString& viewBox, const QString& body) {
 
 QRgb Pixel(const QImage& image, int x, int y) {
     return image.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+QByteArray Png(const QColor& colour) {
+    QImage image(10, 10, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool MakeFifo([[maybe_unused]] const QString& path) {
+#ifdef Q_OS_UNIX
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+#else
+    return true;
+#endif
+}
+
+// Draws the icon on another thread; nothing when the drawing waited on the FIFO. A renderer
+// that opened the FIFO would wait for a writer for ever: after ten seconds the FIFO's other
+// end is opened and closed, so that the drawing ends and the test can fail.
+std::optional<QImage> DrawWatched(const QString& svg, [[maybe_unused]] const QString& fifo) {
+    std::future<QImage> drawn = std::async(
+        std::launch::async, [svg] { return SvgImageHelper::FromSvgString(svg, 10, 10, false); });
+    if (drawn.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return drawn.get();
+#ifdef Q_OS_UNIX
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+#endif
+    drawn.wait();
+    return std::nullopt;
 }
 
 // Restores the light theme and an empty cache whatever a test did.
@@ -31,7 +83,24 @@ struct ThemeGuard {
 class SvgImageHelperTest : public QObject {
     Q_OBJECT
 
+    // Files an icon must not reach: a style sheet and a picture that would draw green, a FIFO,
+    // and pictures under the relative names that the renderer takes picture links for.
+    QTemporaryDir _outside;
+
+    QString Outside(const QString& name) const { return _outside.filePath(name); }
+
 private slots:
+    void initTestCase() {
+        QVERIFY(_outside.isValid());
+        const QByteArray green = Png(Qt::green);
+        QVERIFY(WriteFile(Outside("green.css"), "rect { fill: #00FF00 }"));
+        QVERIFY(WriteFile(Outside("green.png"), green));
+        QVERIFY(WriteFile(Outside("#green"), green));
+        QVERIFY(QDir(_outside.path()).mkdir("DATA:image"));
+        QVERIFY(WriteFile(Outside("DATA:image/png;base64,AA=="), green));
+        QVERIFY(MakeFifo(Outside("fifo")));
+    }
+
     void init() { SvgImageHelper::ClearCache(); }
     void cleanup() { SvgImageHelper::SetDarkMode(false); }
 
@@ -104,17 +173,9 @@ private slots:
     void linkedLocalPictureIsNotDrawn() {
         QFETCH(QString, link);
         QFETCH(bool, drawn);
-        QTemporaryDir dir;
-        QImage green(10, 10, QImage::Format_ARGB32);
-        green.fill(Qt::green);
-        const QString path = dir.filePath(QStringLiteral("green.png"));
-        QVERIFY(green.save(path));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        green.save(&buffer, "PNG");
-        const QString href =
-            QString(link).replace("%1", path).replace("%2", QString::fromLatin1(png.toBase64()));
+        const QString href = QString(link)
+                                 .replace("%1", Outside("green.png"))
+                                 .replace("%2", QString::fromLatin1(Png(Qt::green).toBase64()));
         for (const QString& attribute : {QStringLiteral("href"), QStringLiteral("xlink:href")}) {
             const QString svg =
                 Svg("0 0 10 10",
@@ -126,6 +187,44 @@ private slots:
             // This Qt reads pictures only from the xlink spelling.
             QCOMPARE(Pixel(image, 5, 5) == qRgb(0, 255, 0), drawn && attribute != u"href");
         }
+    }
+
+    // Hostile icons draw only their black square, and at once: the renderer opens no style
+    // sheet named by an instruction (a FIFO would block it for ever), draws no SVG from a data:
+    // URL (whose own links it would follow unsanitised), whatever type the URL declares, and
+    // reads no picture link as a file name in the working folder.
+    void hostileIconReadsNothingOutside_data() {
+        QTest::addColumn<QString>("svg");
+        const QString square = QStringLiteral("<rect width=\"10\" height=\"10\"/>");
+        const QString xlink = QStringLiteral("xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+        const auto picture = [&](const QString& link) {
+            return QStringLiteral("<svg %1 %2 viewBox=\"0 0 10 10\">%3<image width=\"10\" "
+                                  "height=\"10\" xlink:href=\"%4\"/></svg>")
+                .arg(Ns, xlink, square, link);
+        };
+        const auto styleSheet = [&](const QString& path) {
+            return QStringLiteral("<?xml-stylesheet type=\"text/css\" href=\"%1\"?>").arg(path) +
+                   Svg("0 0 10 10", square);
+        };
+        const QByteArray nested = picture(Outside("green.png")).toUtf8().toBase64();
+        QTest::newRow("style sheet instruction") << styleSheet(Outside("green.css"));
+        QTest::newRow("style sheet instruction naming a FIFO") << styleSheet(Outside("fifo"));
+        QTest::newRow("SVG in a data URL")
+            << picture("data:image/svg+xml;base64," + QString::fromLatin1(nested));
+        QTest::newRow("SVG in a data URL declared as PNG")
+            << picture("data:image/png;base64," + QString::fromLatin1(nested));
+        QTest::newRow("picture link to a fragment") << picture("#green");
+        QTest::newRow("upper-case data URL") << picture("DATA:image/png;base64,AA==");
+    }
+    void hostileIconReadsNothingOutside() {
+        QFETCH(QString, svg);
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(_outside.path()));
+        const std::optional<QImage> image = DrawWatched(svg, Outside("fifo"));
+        QVERIFY(QDir::setCurrent(workingFolder));
+        QVERIFY2(image, "the renderer waited on the FIFO");
+        QVERIFY(!image->isNull());
+        QCOMPARE(Pixel(*image, 5, 5), qRgb(0, 0, 0));
     }
 
     // Hits need the same text, size and effective theme; any difference draws anew.

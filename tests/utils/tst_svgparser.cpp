@@ -1,4 +1,5 @@
 #include "utils/SvgParser.h"
+#include "utils/SvgSanitizer.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -346,6 +347,25 @@ private slots:
         const QString nested =
             QString("<g>").repeated(depth) + "<path d=\"M5 5\"/>" + QString("</g>").repeated(depth);
         QCOMPARE(SvgParser::ParseSvgContent(Svg(nested)).PathData, QStringLiteral("M5 5"));
+    }
+
+    // The XML route takes elements nested as deep as the sanitiser does; deeper text goes to
+    // the fallback, which leaves the transform out.
+    void nestingIsLimited_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("pathData");
+        QTest::newRow("at the limit") << SvgSanitizer::MaxDepth << "M6,6";
+        QTest::newRow("one deeper") << SvgSanitizer::MaxDepth + 1 << "M5 5";
+    }
+    void nestingIsLimited() {
+        QFETCH(int, depth);
+        QFETCH(QString, pathData);
+        // The root, a moving group, further groups and the path.
+        const int groups = depth - 3;
+        const QString nested = "<g transform=\"translate(1,1)\">" +
+                               QString("<g>\n").repeated(groups) + "<path d=\"M5 5\"/>" +
+                               QString("</g>\n").repeated(groups) + "</g>";
+        QCOMPARE(SvgParser::ParseSvgContent(Svg(nested)).PathData, pathData);
     }
 
     // An icon file is a regular file of at most 1 MiB whose text holds "<svg" in any case.
