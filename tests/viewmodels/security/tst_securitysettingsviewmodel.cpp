@@ -2,6 +2,7 @@
 #include "data/SettingKeys.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
+#include "services/MasterPasswordService.h"
 #include "services/ScreenshotProtectionService.h"
 #include "support/ControllableSecurityService.h"
 #include "support/RawSql.h"
@@ -63,6 +64,7 @@ class SecuritySettingsViewModelTest : public QObject {
     std::unique_ptr<StoreFixture> _store;
     std::unique_ptr<ControllableSecurityService> _security;
     std::unique_ptr<FaultyStorageService> _storage;
+    std::unique_ptr<MasterPasswordService> _masterPasswords;
     FakeScreenshotProtection _screenshots;
     FakeAutoLockManager _autoLock;
     FakeIdleTimeProvider _idle;
@@ -73,9 +75,9 @@ class SecuritySettingsViewModelTest : public QObject {
     std::unique_ptr<QSignalSpy> _toasts;
 
     std::unique_ptr<SecuritySettingsViewModel> Make(IScreenshotProtectionService* screenshots) {
-        auto vm = std::make_unique<SecuritySettingsViewModel>(_store->settings, *screenshots,
-                                                              *_security, *_storage, _autoLock,
-                                                              _idle, _clipboard, _messages);
+        auto vm = std::make_unique<SecuritySettingsViewModel>(
+            _store->settings, *screenshots, *_security, *_masterPasswords, _autoLock, _idle,
+            _clipboard, _messages);
         vm->SetMainWindow(&_window, &_host);
         return vm;
     }
@@ -137,6 +139,7 @@ private slots:
         _store = std::make_unique<StoreFixture>();
         _security = std::make_unique<ControllableSecurityService>(_store->security);
         _storage = std::make_unique<FaultyStorageService>(_store->store);
+        _masterPasswords = std::make_unique<MasterPasswordService>(*_security, *_storage);
         StoredSecrets::Add(*_store, PlainSecrets);
         _screenshots = FakeScreenshotProtection();
         _autoLock.Configurations.clear();
@@ -152,6 +155,7 @@ private slots:
         _toasts.reset();
         _host.Dialogs.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        _masterPasswords.reset();
         _storage.reset();
         _security.reset();
         _store.reset();
