@@ -7,7 +7,7 @@
 #include "services/IIdleTimeProvider.h"
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
-#include "services/IStorageService.h"
+#include "services/MasterPasswordService.h"
 #include "utils/BackgroundWork.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
@@ -73,12 +73,12 @@ QString BoolText(bool value) {
 SecuritySettingsViewModel::SecuritySettingsViewModel(
     SettingsRepository& settingsRepository,
     IScreenshotProtectionService& screenshotProtectionService, ISecurityService& securityService,
-    IStorageService& storageService, IAutoLockManager& autoLockManager,
+    MasterPasswordService& masterPasswordService, IAutoLockManager& autoLockManager,
     IIdleTimeProvider& idleTimeProvider, IClipboardClearService& clipboardClearService,
     IMessageService& messageService, QObject* parent)
     : ViewModelBase(parent), _settingsRepository(settingsRepository),
       _screenshotProtectionService(screenshotProtectionService), _securityService(securityService),
-      _storageService(storageService), _autoLockManager(autoLockManager),
+      _masterPasswordService(masterPasswordService), _autoLockManager(autoLockManager),
       _idleTimeProvider(idleTimeProvider), _clipboardClearService(clipboardClearService),
       _messageService(messageService),
       _autoLockMinuteOptions(
@@ -353,7 +353,9 @@ void SecuritySettingsViewModel::SwitchLockOn(Lock lock) {
             }
             RunJob(
                 "Setting the master password",
-                [this, password] { MoveSecretsToNewMasterPassword(password->Text()); },
+                [this, password] {
+                    _masterPasswordService.MoveSecretsToNewMasterPassword(password->Text());
+                },
                 [this, lock](std::exception_ptr failure) {
                     if (failure) {
                         Revert(lock, false);
@@ -370,13 +372,7 @@ void SecuritySettingsViewModel::SwitchLockOn(Lock lock) {
     RunJob(
         "Moving the secrets to the master password",
         [this, noSession] {
-            const QString session = _securityService.GetSessionPassword();
-            if (session.isEmpty()) {
-                *noSession = true;
-                return;
-            }
-            // Secrets still under the empty password move to the master password too.
-            _storageService.RotateAccountSecretsAsync(QStringLiteral(""), session);
+            *noSession = !_masterPasswordService.MoveLeftoverSecretsToMasterPassword();
         },
         [this, lock, noSession](std::exception_ptr failure) {
             if (*noSession || failure) {
@@ -397,33 +393,34 @@ void SecuritySettingsViewModel::SwitchLockOff(Lock lock, bool last) {
         Revert(lock, true);
         return;
     }
-    AskForPassword(lock == Lock::App ? PasswordQuestion::DisableAppLock
-                                     : PasswordQuestion::DisableIdleLock,
-                   last ? "Switching the last lock off" : "Switching a lock off",
-                   [this, lock, last](SharedSecret password) {
-                       if (password == nullptr) {
-                           Revert(lock, true);
-                           return;
-                       }
-                       // With the other lock on, the secrets and the master password stay as they
-                       // are.
-                       if (!last) {
-                           FinishSwitching(lock, false);
-                           return;
-                       }
-                       RunJob(
-                           "Removing the master password",
-                           [this, password] { MoveSecretsOffMasterPassword(password->Text()); },
-                           [this, lock](std::exception_ptr failure) {
-                               if (failure) {
-                                   Revert(lock, true);
-                                   SetLockHint(lock, Get(RemoveFailed));
-                                   return;
-                               }
-                               SetHasMasterPassword(false);
-                               FinishSwitching(lock, false);
-                           });
-                   });
+    AskForPassword(
+        lock == Lock::App ? PasswordQuestion::DisableAppLock : PasswordQuestion::DisableIdleLock,
+        last ? "Switching the last lock off" : "Switching a lock off",
+        [this, lock, last](SharedSecret password) {
+            if (password == nullptr) {
+                Revert(lock, true);
+                return;
+            }
+            // With the other lock on, the secrets and the master password stay as they are.
+            if (!last) {
+                FinishSwitching(lock, false);
+                return;
+            }
+            RunJob(
+                "Removing the master password",
+                [this, password] {
+                    _masterPasswordService.MoveSecretsOffMasterPassword(password->Text());
+                },
+                [this, lock](std::exception_ptr failure) {
+                    if (failure) {
+                        Revert(lock, true);
+                        SetLockHint(lock, Get(RemoveFailed));
+                        return;
+                    }
+                    SetHasMasterPassword(false);
+                    FinishSwitching(lock, false);
+                });
+        });
 }
 
 void SecuritySettingsViewModel::FinishSwitching(Lock lock, bool enabled) {
@@ -446,15 +443,7 @@ void SecuritySettingsViewModel::SetMasterPasswordAsync() {
                 return;
             RunJob(
                 "Setting the master password",
-                [this, password] {
-                    try {
-                        _securityService.SetMasterPasswordAsync(password->Text());
-                    } catch (...) {
-                        StartUnobserved("Clearing a master password that failed to be set",
-                                        [this] { _securityService.ClearMasterPasswordAsync(); });
-                        throw;
-                    }
-                },
+                [this, password] { _masterPasswordService.SetMasterPassword(password->Text()); },
                 [this](std::exception_ptr failure) {
                     if (failure) {
                         SetMasterPasswordHint(Get(SetFailed));
@@ -483,11 +472,8 @@ void SecuritySettingsViewModel::RemoveMasterPasswordAsync() {
                            RunJob(
                                "Removing the master password",
                                [this, password, incorrect] {
-                                   if (!_securityService.UnlockAsync(password->Text())) {
-                                       *incorrect = true;
-                                       return;
-                                   }
-                                   MoveSecretsOffMasterPassword(password->Text());
+                                   *incorrect = !_masterPasswordService.RemoveMasterPassword(
+                                       password->Text());
                                },
                                [this, incorrect](std::exception_ptr failure) {
                                    if (*incorrect || failure) {
@@ -499,35 +485,6 @@ void SecuritySettingsViewModel::RemoveMasterPasswordAsync() {
                                });
                        });
     });
-}
-
-void SecuritySettingsViewModel::MoveSecretsToNewMasterPassword(const QString& password) {
-    try {
-        _storageService.RotateAccountSecretsAsync(QStringLiteral(""), password);
-        _securityService.SetMasterPasswordAsync(password);
-    } catch (...) {
-        // A rotation may have been stored even when it reports a failure, so the secrets come
-        // back to the empty password whatever failed, before the master password is cleared.
-        StartUnobserved("Moving the secrets back to the empty password", [&] {
-            _storageService.RotateAccountSecretsAsync(password, QStringLiteral(""));
-        });
-        StartUnobserved("Clearing a master password that failed to be set",
-                        [this] { _securityService.ClearMasterPasswordAsync(); });
-        throw;
-    }
-}
-
-void SecuritySettingsViewModel::MoveSecretsOffMasterPassword(const QString& password) {
-    try {
-        _storageService.RotateAccountSecretsAsync(password, QStringLiteral(""));
-        _securityService.ClearMasterPasswordAsync();
-    } catch (...) {
-        // The master password is still set: the secrets return to it.
-        StartUnobserved("Moving the secrets back to the master password", [&] {
-            _storageService.RotateAccountSecretsAsync(QStringLiteral(""), password);
-        });
-        throw;
-    }
 }
 
 // Dialogs and background work

@@ -20,7 +20,7 @@ class IDialogHost;
 class IIdleTimeProvider;
 class IMessageService;
 class ISecurityService;
-class IStorageService;
+class MasterPasswordService;
 class PasswordDialogViewModel;
 class SettingsRepository;
 
@@ -29,19 +29,18 @@ class SettingsRepository;
 // Reads and writes them as settings, hands them to the services that act on them, and runs the
 // master-password conversations through the password dialogs.
 //
-// Both locks need a master password. Switching the first lock on asks for a new one and moves
-// every stored secret from the empty password to it; switching the last lock off asks for it,
-// moves the secrets back and removes it; switching a lock off while the other stays on only asks.
-// A switch that cannot be carried out returns to its former position and says why in its hint.
-// The secrets are never left under a password nobody knows: when setting the master password
-// fails after the secrets were moved to it, they are moved back to the empty password before it
-// is cleared; when removing it fails after they were moved back, they return to it.
+// Both locks need a master password. Switching the first lock on asks for a new one and has
+// every stored secret moved from the empty password to it; switching the last lock off asks for
+// it and has the secrets moved back and it removed; switching a lock off while the other stays on
+// only asks. A switch that cannot be carried out returns to its former position and says why in
+// its hint. Moving the secrets, and undoing a half-done move, is the master-password service's.
 //
-// Key derivation (bcrypt, re-encrypting the secrets) runs on a worker thread of the view model's
-// own, one piece at a time, with IsBusy raised; meanwhile the security service, the account store
-// and the settings are in use there, so the page keeps the user away from them (and from these
-// settings) until IsBusy drops. Everything else runs on the UI thread. Failures of the settings
-// store and of a dialog that cannot open are shown as error toasts; nothing is thrown.
+// The master-password service's work (bcrypt, re-encrypting the secrets) runs on a worker thread
+// of the view model's own, one piece at a time, with IsBusy raised; meanwhile the security
+// service, the account store and the settings are in use there, so the page keeps the user away
+// from them (and from these settings) until IsBusy drops. Everything else runs on the UI thread.
+// Failures of the settings store and of a dialog that cannot open are shown as error toasts;
+// nothing is thrown.
 class SecuritySettingsViewModel : public ViewModelBase {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title CONSTANT)
@@ -77,7 +76,8 @@ public:
     // Everything off, 5 minutes, 30 seconds, empty hints; reads nothing and calls no service.
     SecuritySettingsViewModel(SettingsRepository& settingsRepository,
                               IScreenshotProtectionService& screenshotProtectionService,
-                              ISecurityService& securityService, IStorageService& storageService,
+                              ISecurityService& securityService,
+                              MasterPasswordService& masterPasswordService,
                               IAutoLockManager& autoLockManager,
                               IIdleTimeProvider& idleTimeProvider,
                               IClipboardClearService& clipboardClearService,
@@ -182,12 +182,6 @@ private:
     // the failure of `work` (null when it succeeded); a failure of `finished` is shown as `what`.
     void RunJob(const char* what, std::function<void()> work,
                 std::function<void(std::exception_ptr)> finished);
-    // On the worker: the secrets from the empty password to `password`, which becomes the master
-    // password; on failure the secrets go back to the empty password first.
-    void MoveSecretsToNewMasterPassword(const QString& password);
-    // On the worker: the secrets from the master password `password` back to the empty password,
-    // and the master password removed; on failure the secrets return to `password`.
-    void MoveSecretsOffMasterPassword(const QString& password);
 
     // Stores without starting anything, announcing the change as the setter would.
     void SetQuietly(bool& field, bool value, const QString& name);
@@ -197,7 +191,7 @@ private:
     SettingsRepository& _settingsRepository;
     IScreenshotProtectionService& _screenshotProtectionService;
     ISecurityService& _securityService;
-    IStorageService& _storageService;
+    MasterPasswordService& _masterPasswordService;
     IAutoLockManager& _autoLockManager;
     IIdleTimeProvider& _idleTimeProvider;
     IClipboardClearService& _clipboardClearService;

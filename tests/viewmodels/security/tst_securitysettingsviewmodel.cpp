@@ -2,10 +2,12 @@
 #include "data/SettingKeys.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
+#include "services/MasterPasswordService.h"
 #include "services/ScreenshotProtectionService.h"
 #include "support/ControllableSecurityService.h"
 #include "support/RawSql.h"
 #include "support/StoreFixture.h"
+#include "support/StoredSecrets.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/security/SecuritySettingsViewModel.h"
 #include "viewmodels/shell/AppAppearance.h"
@@ -62,6 +64,7 @@ class SecuritySettingsViewModelTest : public QObject {
     std::unique_ptr<StoreFixture> _store;
     std::unique_ptr<ControllableSecurityService> _security;
     std::unique_ptr<FaultyStorageService> _storage;
+    std::unique_ptr<MasterPasswordService> _masterPasswords;
     FakeScreenshotProtection _screenshots;
     FakeAutoLockManager _autoLock;
     FakeIdleTimeProvider _idle;
@@ -72,9 +75,9 @@ class SecuritySettingsViewModelTest : public QObject {
     std::unique_ptr<QSignalSpy> _toasts;
 
     std::unique_ptr<SecuritySettingsViewModel> Make(IScreenshotProtectionService* screenshots) {
-        auto vm = std::make_unique<SecuritySettingsViewModel>(_store->settings, *screenshots,
-                                                              *_security, *_storage, _autoLock,
-                                                              _idle, _clipboard, _messages);
+        auto vm = std::make_unique<SecuritySettingsViewModel>(
+            _store->settings, *screenshots, *_security, *_masterPasswords, _autoLock, _idle,
+            _clipboard, _messages);
         vm->SetMainWindow(&_window, &_host);
         return vm;
     }
@@ -91,52 +94,15 @@ class SecuritySettingsViewModelTest : public QObject {
     }
 
     // The master password, with every secret moved to it, as earlier switching would leave it.
-    void SetUpMasterPassword() {
-        _store->store.RotateAccountSecretsAsync(QStringLiteral(""), Master);
-        _store->security.SetMasterPasswordAsync(Master);
-    }
+    void SetUpMasterPassword() { StoredSecrets::SetUpMasterPassword(*_store, Master); }
 
-    // The stored secrets opened with `password`; "?" for one it does not open.
     QStringList SecretsUnder(const QString& password) const {
-        QStringList secrets;
-        for (const AccountPtr& account : _store->accounts.GetAllAsync()) {
-            try {
-                secrets.append(_store->security.Decrypt(account->Secret(), password));
-            } catch (...) {
-                secrets.append(QStringLiteral("?"));
-            }
-        }
-        return secrets;
+        return StoredSecrets::Under(*_store, password);
     }
-
-    // The master password the next start asks for, as the table holds its hash: "" for none,
-    // Master when its hash matches, "?" for any other.
     QString MasterPasswordAtNextStart() const {
-        const QString hash = RawSql::Value(
-            _store->context,
-            QStringLiteral("SELECT Value FROM Settings WHERE Key = 'MasterPasswordHash'"));
-        if (hash.trimmed().isEmpty())
-            return QStringLiteral("");
-        return _store->security.VerifyPassword(Master, hash) ? Master : QStringLiteral("?");
+        return StoredSecrets::MasterPasswordAtNextStart(*_store, Master);
     }
-
-    // The secrets as the next start reads them: a session of its own over the same database,
-    // unlocked with the master password when one is stored.
-    QStringList SecretsAfterRestart() const {
-        SettingsRepository settings(_store->context);
-        SecurityService security(settings, _store->accounts);
-        StorageService storage(_store->context, _store->accounts, settings, _store->logs, security);
-        if (security.HasMasterPasswordAsync()) {
-            if (!security.UnlockAsync(Master))
-                return {QStringLiteral("the master password does not unlock")};
-        } else {
-            security.UnlockOnStartupAsync();
-        }
-        QStringList secrets;
-        for (const AccountPtr& account : storage.GetAllAccountsAsync())
-            secrets.append(account->Secret());
-        return secrets;
-    }
+    QStringList SecretsAfterRestart() const { return StoredSecrets::AfterRestart(*_store, Master); }
 
     // Waits until a dialog's check and the work after it are done.
     static bool Settled(const SecuritySettingsViewModel& vm, const PasswordDialogHost& host) {
@@ -173,12 +139,8 @@ private slots:
         _store = std::make_unique<StoreFixture>();
         _security = std::make_unique<ControllableSecurityService>(_store->security);
         _storage = std::make_unique<FaultyStorageService>(_store->store);
-        for (const QString& secret : PlainSecrets) {
-            Account account;
-            account.SetName(secret.left(4));
-            account.SetSecret(secret);
-            _store->store.AddAccountAsync(account);
-        }
+        _masterPasswords = std::make_unique<MasterPasswordService>(*_security, *_storage);
+        StoredSecrets::Add(*_store, PlainSecrets);
         _screenshots = FakeScreenshotProtection();
         _autoLock.Configurations.clear();
         _idle.Supported = true;
@@ -193,6 +155,7 @@ private slots:
         _toasts.reset();
         _host.Dialogs.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        _masterPasswords.reset();
         _storage.reset();
         _security.reset();
         _store.reset();
