@@ -164,10 +164,13 @@ private slots:
         QTest::newRow("AppScrollBar") << item("AppScrollBar {}");
         QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
+        QTest::newRow("FixedSizeDialog")
+            << QByteArray("FixedSizeDialog { width: 300; height: 200; Text { text: \"x\" } }");
         QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
         QTest::newRow("PasswordField") << item("PasswordField { text: \"x\" }");
+        QTest::newRow("SearchBox") << item("SearchBox { placeholderText: \"x\"; text: \"y\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");
         QTest::newRow("PageLoader") << item("PageLoader { sourceComponent: Item {} }");
         QTest::newRow("Toast") << item("Toast { controller: toastController }");

@@ -15,9 +15,6 @@ AppWindow {
     // The account page's buttons, card presses and card menu (also the dashboard's add button).
     required property AccountPageActions accountActions
 
-    readonly property string menuGlyph: "M4 5H20a1 1 0 0 1 1 1V6a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM4 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM4 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"
-    readonly property string globeGlyph: "M2.4 12 a9.6 9.6 0 1 0 19.2 0 a9.6 9.6 0 1 0 -19.2 0zM4 12 a8 8 0 1 0 16 0 a8 8 0 1 0 -16 0zM8.2 12 a3.8 8 0 1 0 7.6 0 a3.8 8 0 1 0 -7.6 0zM9.7 12 a2.3 8 0 1 0 4.6 0 a2.3 8 0 1 0 -4.6 0zM4.05 11.2H8.22V12.8H4.05zM9.71 11.2H14.29V12.8H9.71zM15.78 11.2H19.95V12.8H15.78z"
-
     width: 1100
     height: 700
     title: (Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : "")
@@ -102,7 +99,7 @@ AppWindow {
                                     anchors.centerIn: parent
                                     width: 20
                                     height: 20
-                                    path: root.menuGlyph
+                                    path: Glyphs.menu
                                     color: Theme.semiColorPrimary
                                 }
                             }
@@ -229,7 +226,7 @@ AppWindow {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 20
                                 height: 20
-                                path: root.globeGlyph
+                                path: Glyphs.globe
                                 color: Theme.semiColorText2
                             }
                             Label {
