@@ -11,6 +11,9 @@ QtObject {
     // An office building.
     readonly property string building: "M12 7V3H2v18h20V7H12zM6 19H4v-2h2v2zm0-4H4v-2h2v2zm0-4H4V9h2v2zm0-4H4V5h2v2zm4 12H8v-2h2v2zm0-4H8v-2h2v2zm0-4H8V9h2v2zm0-4H8V5h2v2zm10 12h-8v-2h2v-2h-2v-2h2v-2h-2V9h8v10zm-2-8h-2v2h2v-2zm0 4h-2v2h2v-2z"
 
+    // A check mark.
+    readonly property string check: "M3.2 12.6L5 10.8L9.6 15.4L19 6L20.8 7.8L9.6 19z"
+
     // A chevron pointing down.
     readonly property string chevronDown: "M7.41 8.59L12 13.17l4.59-4.58L18 10l-6 6-6-6 1.41-1.41z"
 
@@ -19,6 +22,9 @@ QtObject {
 
     // A cross (close).
     readonly property string cross: "M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 12z"
+
+    // A filled disc with a cross cut out.
+    readonly property string crossDisc: "M2 12 a10 10 0 1 0 20 0 a10 10 0 1 0 -20 0zM14.83 7.47L16.53 9.17L13.7 12L16.53 14.83L14.83 16.53L12 13.7L9.17 16.53L7.47 14.83L10.3 12L7.47 9.17L9.17 7.47L12 10.3z"
 
     // A sheet of paper with a folded corner and lines of text.
     readonly property string document: "M14 2H6c-1.1 0-1.99.9-1.99 2L4 20c0 1.1.89 2 1.99 2H18c1.1 0 2-.9 2-2V8l-6-6zm2 16H8v-2h8v2zm0-4H8v-2h8v2zm-3-5V3.5L18.5 9H13z"
@@ -35,6 +41,9 @@ QtObject {
     // A filled disc with an exclamation mark cut out, square dot and stem.
     readonly property string exclamationDisc: "M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm1 15h-2v-2h2v2zm0-4h-2V7h2v6z"
 
+    // A filled disc with an exclamation mark cut out, round dot and rounded stem.
+    readonly property string exclamationDiscRounded: "M2 12 a10 10 0 1 0 20 0 a10 10 0 1 0 -20 0zM11.4 6H12.6a0.5 0.5 0 0 1 0.5 0.5V13.5a0.5 0.5 0 0 1 -0.5 0.5H11.4a0.5 0.5 0 0 1 -0.5 -0.5V6.5a0.5 0.5 0 0 1 0.5 -0.5zM10.6 17 a1.4 1.4 0 1 0 2.8 0 a1.4 1.4 0 1 0 -2.8 0z"
+
     // A closed folder.
     readonly property string folder: "M10 4H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 2-.9 2-2V8c0-1.1-.9-2-2-2h-8l-2-2z"
 
@@ -49,6 +58,9 @@ QtObject {
 
     // A ring around a letter i with a square dot and a straight stem.
     readonly property string info: "M11 7h2v2h-2zm0 4h2v6h-2zm1-9C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z"
+
+    // A filled disc with a letter i cut out, round dot and rounded stem.
+    readonly property string infoDisc: "M2 12 a10 10 0 1 0 20 0 a10 10 0 1 0 -20 0zM10.6 7.4 a1.4 1.4 0 1 0 2.8 0 a1.4 1.4 0 1 0 -2.8 0zM11.4 10.2H12.6a0.5 0.5 0 0 1 0.5 0.5V16.9a0.5 0.5 0 0 1 -0.5 0.5H11.4a0.5 0.5 0 0 1 -0.5 -0.5V10.7a0.5 0.5 0 0 1 0.5 -0.5z"
 
     // A thin ring around a letter i with a round dot and a rounded stem.
     readonly property string infoRounded: "M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 1 0 -15.4 0zM10.7 7.9 a1.3 1.3 0 1 0 2.6 0 a1.3 1.3 0 1 0 -2.6 0zM11.7 10.4H12.3a0.6 0.6 0 0 1 0.6 0.6V16.4a0.6 0.6 0 0 1 -0.6 0.6H11.7a0.6 0.6 0 0 1 -0.6 -0.6V11a0.6 0.6 0 0 1 0.6 -0.6z"

@@ -227,7 +227,7 @@ AppWindow {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.weight: Font.Medium
-                        color: dialog.vm.UrlParseStatusColor
+                        color: dialog.vm.IsUrlValid ? Theme.statusSuccess : Theme.statusError
                         text: dialog.vm.UrlParseStatus
                     }
                 }

@@ -134,7 +134,7 @@ AppWindow {
                                     width: 20
                                     height: 20
                                     path: root.vm.ThemeIcon
-                                    color: root.vm.ThemeIconColor
+                                    color: Theme.themeButtonGlyph
                                 }
                             }
                             onClicked: root.vm.ToggleTheme()

@@ -48,6 +48,7 @@ class UnifiedAddAccountViewModel : public ViewModelBase {
     Q_PROPERTY(QString OtpAuthUrl READ OtpAuthUrl WRITE SetOtpAuthUrl NOTIFY OtpAuthUrlChanged)
     Q_PROPERTY(QString UrlParseStatus READ UrlParseStatus NOTIFY UrlParseStatusChanged)
     Q_PROPERTY(bool IsUrlValid READ IsUrlValid NOTIFY IsUrlValidChanged)
+    // Green or red by IsUrlValid; the dialog colours the status from Theme by IsUrlValid.
     Q_PROPERTY(
         QString UrlParseStatusColor READ UrlParseStatusColor NOTIFY UrlParseStatusColorChanged)
     // Why the manual or link tab did not save; empty once a field changes.

@@ -67,6 +67,8 @@ class MainViewModel : public ViewModelBase, public INavigation, public ICategory
         bool IsSetupWizardVisible READ IsSetupWizardVisible NOTIFY IsSetupWizardVisibleChanged)
     Q_PROPERTY(bool IsSidebarExpanded READ IsSidebarExpanded NOTIFY IsSidebarExpandedChanged)
     Q_PROPERTY(QString ThemeIcon READ ThemeIcon NOTIFY ThemeIconChanged)
+    // "#666666" (light) or "#FFFFFF" (dark), with ThemeIcon; the window draws the button in
+    // Theme's colour of the same values.
     Q_PROPERTY(QString ThemeIconColor READ ThemeIconColor NOTIFY ThemeIconColorChanged)
     Q_PROPERTY(DashboardViewModel* DashboardVM READ DashboardVM CONSTANT)
     Q_PROPERTY(AccountListViewModel* AccountListVM READ AccountListVM CONSTANT)
