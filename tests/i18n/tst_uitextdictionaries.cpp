@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 453;
+constexpr int kKeyCount = 454;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -24,8 +24,8 @@ struct KeyGroup {
 };
 const KeyGroup kKeyGroups[] = {
     {"Lang.",
-     "AccountCount AccountName AccountNotFound Add AddAccount AllCategories AppTitle "
-     "BatchMoveToCategory BatchPin "
+     "AccountCount AccountName AccountNotFound Add AddAccount AllCategories AlreadyRunning "
+     "AppTitle BatchMoveToCategory BatchPin "
      "Cancel CancelSelect ClearFilter Close Confirm Copy CopySuccess Delete DeleteConfirmMessage "
      "DeleteConfirmTitle DeleteSelected DeleteSelectedConfirmMessage DeleteSelectedConfirmTitle "
      "DeleteSuccessFormat DeselectAll Details Digits Edit ExportAccount Issuer MoveToCategory "
@@ -127,7 +127,7 @@ const KeyGroup kKeyGroups[] = {
 };
 
 // Keys per area ("" for the keys without one).
-const std::pair<const char*, int> kAreaCounts[] = {{"", 44},
+const std::pair<const char*, int> kAreaCounts[] = {{"", 45},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
                                                    {"Backup", 70},
