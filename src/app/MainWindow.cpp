@@ -250,6 +250,21 @@ void MainWindow::OnPickerFinished(const QVariant& urls) {
         StartUnobserved("Handling a closed picker", [&] { callback(paths); });
 }
 
+void MainWindow::BringToFront() {
+    if (_window != nullptr && _window->isVisible()) {
+        _window->setWindowStates(_window->windowStates() & ~Qt::WindowMinimized);
+        _window->raise();
+    }
+    // What the user works in: the modal window on top, else the main window.
+    QWindow* front = QGuiApplication::modalWindow();
+    if (front == nullptr)
+        front = _window;
+    if (front == nullptr || !front->isVisible())
+        return;
+    front->raise();
+    front->requestActivate();
+}
+
 QQuickWindow* MainWindow::ShowStartupFailure(const QString& cause) {
     // A half-started window would show pages that cannot work.
     if (_window != nullptr)

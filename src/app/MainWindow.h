@@ -44,6 +44,9 @@ public:
     void Attach(App& app);
     // Shows the window centred on its screen, then tells it has opened.
     void Show();
+    // Brings the window (and a modal dialog over it, or the message that took its place) to the
+    // front of the desktop, out of its minimised state; nothing while none is shown.
+    void BringToFront();
 
     QQuickWindow* Window() const { return _window; }
     // The account page's actions, from SetDataContext on.

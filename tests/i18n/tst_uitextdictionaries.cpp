@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 450;
+constexpr int kKeyCount = 454;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -24,7 +24,8 @@ struct KeyGroup {
 };
 const KeyGroup kKeyGroups[] = {
     {"Lang.",
-     "AccountCount AccountName Add AddAccount AllCategories AppTitle BatchMoveToCategory BatchPin "
+     "AccountCount AccountName AccountNotFound Add AddAccount AllCategories AlreadyRunning "
+     "AppTitle BatchMoveToCategory BatchPin "
      "Cancel CancelSelect ClearFilter Close Confirm Copy CopySuccess Delete DeleteConfirmMessage "
      "DeleteConfirmTitle DeleteSelected DeleteSelectedConfirmMessage DeleteSelectedConfirmTitle "
      "DeleteSuccessFormat DeselectAll Details Digits Edit ExportAccount Issuer MoveToCategory "
@@ -53,7 +54,7 @@ const KeyGroup kKeyGroups[] = {
      "AccountCountLabel CancelMultiSelect DescriptionHint DescriptionLabel DescriptionWatermark "
      "Detail DetailPrompt DetailTitle DetailTooltip Dev DragHint DragToReorder Label Merge "
      "MergeCategories MergeHint MergePreview MergePreviewFormat MergePrompt MergeSelectTarget "
-     "MergeTarget MergeTitle MultiSelect NameExists NameLabel NameWatermark NoDescription "
+     "MergeTarget MergeTitle MultiSelect NameExists NameLabel NameWatermark NoDescription NotFound "
      "Placeholder RenamePrompt RenameTitle SearchPlaceholder SelectedCategories Settings "
      "SettingsPrompt SettingsTitle SettingsTooltip SortBy SortByCount SortByCountHint SortByName "
      "SortByNameHint SortOrderLabel Title ViewProperties"},
@@ -109,7 +110,8 @@ const KeyGroup kKeyGroups[] = {
      "Add BuiltIn CannotDeleteBuiltIn CurrentIcon Custom CustomIssuerHint DeleteConfirmMessage "
      "DeleteConfirmTitle Description DescriptionPlaceholder EditTitle Icon InvalidSvg Name "
      "NameExists NamePlaceholder "
-     "NoIcon SearchPlaceholder SelectHint SelectIcon SelectSvg SortBy SortByName SortByUsage "
+     "NoIcon NotFound SearchPlaceholder SelectHint SelectIcon SelectSvg SortBy SortByName "
+     "SortByUsage "
      "SvgFiles Title UploadSvg UploadedIcon UsageCount"},
     {"Lang.Settings.", "AppInfo BuildMode Enabled Language Theme Title"},
     {"Lang.Theme.", "Dark Light"},
@@ -125,11 +127,11 @@ const KeyGroup kKeyGroups[] = {
 };
 
 // Keys per area ("" for the keys without one).
-const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
+const std::pair<const char*, int> kAreaCounts[] = {{"", 45},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
                                                    {"Backup", 70},
-                                                   {"Category", 44},
+                                                   {"Category", 45},
                                                    {"Dashboard", 18},
                                                    {"Dialog", 4},
                                                    {"Export", 28},
@@ -138,7 +140,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 43},
                                                    {"Nav", 9},
                                                    {"QrImport", 35},
                                                    {"Security", 49},
-                                                   {"ServiceProvider", 29},
+                                                   {"ServiceProvider", 30},
                                                    {"Settings", 6},
                                                    {"Theme", 2},
                                                    {"TimeSettings", 27},

@@ -1,6 +1,7 @@
 #include "viewmodels/accounts/AccountListViewModel.h"
 
 #include "data/CategoryRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "services/IAccountService.h"
 #include "services/IOtpService.h"
 #include "utils/SvgImageHelper.h"
@@ -124,19 +125,36 @@ void AccountListViewModel::AddAccountsAsync(const AccountList& accounts) {
 }
 
 void AccountListViewModel::UpdateAccountAsync(const AccountPtr& account) {
-    _accountService.UpdateAccountAsync(*account);
-    const auto card =
-        std::find_if(_accounts.cbegin(), _accounts.cend(),
-                     [&](const AccountItemViewModel* item) { return item->Id() == account->Id(); });
-    if (card != _accounts.cend())
-        (*card)->UpdateFrom(*account);
+    WriteOrForget(account->Id(), [&] { _accountService.UpdateAccountAsync(*account); });
+    if (AccountItemViewModel* card = CardOf(account->Id()))
+        card->UpdateFrom(*account);
     UpdateAccountNames();
     ApplyFilter();
 }
 
 void AccountListViewModel::DeleteAccountAsync(AccountItemViewModel* item) {
-    _accountService.DeleteAccountAsync(item->Id());
+    WriteOrForget(item->Id(), [&] { _accountService.DeleteAccountAsync(item->Id()); });
     RemoveCard(item);
+}
+
+void AccountListViewModel::WriteOrForget(const QUuid& id, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const RecordNotFoundError&) {
+        // Deleted behind this list's back: the card shows an account that no longer exists.
+        if (AccountItemViewModel* card = CardOf(id)) {
+            RemoveCard(card);
+            UpdateAccountNames();
+        }
+        throw;
+    }
+}
+
+AccountItemViewModel* AccountListViewModel::CardOf(const QUuid& id) const {
+    const auto card =
+        std::find_if(_accounts.cbegin(), _accounts.cend(),
+                     [&](const AccountItemViewModel* item) { return item->Id() == id; });
+    return card != _accounts.cend() ? *card : nullptr;
 }
 
 void AccountListViewModel::RemoveCard(AccountItemViewModel* item) {
@@ -154,7 +172,7 @@ void AccountListViewModel::TogglePinAsync(AccountItemViewModel* item) {
     const bool wasFavorite = item->Account()->IsFavorite();
     item->SetIsFavorite(!wasFavorite);
     try {
-        _accountService.UpdateAccountAsync(*item->Account());
+        WriteOrForget(item->Id(), [&] { _accountService.UpdateAccountAsync(*item->Account()); });
     } catch (...) {
         // Not stored, so not shown as pinned either.
         item->SetIsFavorite(wasFavorite);
@@ -182,7 +200,8 @@ void AccountListViewModel::PinSelectedAsync() {
             continue;
         item->SetIsFavorite(favorite);
         try {
-            _accountService.UpdateAccountAsync(*item->Account());
+            WriteOrForget(item->Id(),
+                          [&] { _accountService.UpdateAccountAsync(*item->Account()); });
         } catch (...) {
             // This card was not stored; the ones before it were and are shown as they are now.
             item->SetIsFavorite(!favorite);
@@ -200,7 +219,7 @@ QFuture<void> AccountListViewModel::MoveSelectedToCategoryAsync(const CategoryPt
         return QtFuture::makeReadyFuture();
     for (AccountItemViewModel* item : selected) {
         item->Account()->SetGroup(targetCategory->Name());
-        _accountService.UpdateAccountAsync(*item->Account());
+        WriteOrForget(item->Id(), [&] { _accountService.UpdateAccountAsync(*item->Account()); });
     }
     return LoadAsync().then(this, [this] { SetIsSelectionMode(false); });
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 
 class CategoryRepository;
 class IAccountService;
@@ -24,7 +25,8 @@ class IOtpService;
 // through IAccountService.
 //
 // UI thread only. Operations throw the store's errors ("Locked" while it is locked) at the call
-// that failed; what was stored before stays stored. LoadAsync reads the accounts off the UI
+// that failed; what was stored before stays stored. A write of an account that was deleted
+// meanwhile (RecordNotFoundError) also drops its card. LoadAsync reads the accounts off the UI
 // thread: its future finishes, or fails with the store's error, on the UI thread.
 class AccountListViewModel : public ViewModelBase {
     Q_OBJECT
@@ -151,6 +153,11 @@ private:
     // Shows the accounts read by a load (on the UI thread).
     void FinishLoad(const AccountList& accounts);
     void RemoveCard(AccountItemViewModel* item);
+    // Runs a write of the account with `id`. When the store no longer has that account, its card
+    // leaves every list before the RecordNotFoundError goes on to the caller.
+    void WriteOrForget(const QUuid& id, const std::function<void()>& write);
+    // The card of the account with `id`, or null.
+    AccountItemViewModel* CardOf(const QUuid& id) const;
     void SetPendingLoads(int count);
 
     IAccountService& _accountService;

@@ -3,6 +3,7 @@
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
 #include "data/OperationLogRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "services/IAccountService.h"
@@ -25,6 +26,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -265,7 +267,13 @@ void CategoryListViewModel::AddCategoryAsync() {
 void CategoryListViewModel::DeleteCategoryAsync(CategoryItemViewModel* item) {
     if (item == nullptr)
         return;
-    _repository.DeleteAsync(item->Category()->Id());
+    try {
+        _repository.DeleteAsync(item->Category()->Id());
+    } catch (const RecordNotFoundError&) {
+        // Deleted behind this page's back: nothing to log, and no card to keep.
+        DropCard(item);
+        throw;
+    }
     WriteLog(QStringLiteral("op.delete_category"), item->Name());
     DropCard(item);
 }
@@ -308,7 +316,9 @@ void CategoryListViewModel::UpdateCategoryAsync(CategoryItemViewModel* item, con
         [this] {
             LoadAsync();
             _host.ReloadAccountList();
-        });
+        },
+        // A category deleted meanwhile leaves the page.
+        [this] { LoadAsync(); });
 }
 
 void CategoryListViewModel::UpdateFavoriteAsync(const AccountPtr& account) {
@@ -330,9 +340,17 @@ void CategoryListViewModel::DeleteAccountAsync(CategoryAccountItemViewModel* row
     if (row == nullptr)
         return;
     const QUuid id = row->Account()->Id();
-    _accountService.DeleteAccountAsync(id);
+    std::exception_ptr gone;
+    try {
+        _accountService.DeleteAccountAsync(id);
+    } catch (const RecordNotFoundError&) {
+        // Deleted behind this page's back: its rows go all the same, and the user is told.
+        gone = std::current_exception();
+    }
     RemoveAccountRows(id);
     _host.ReloadAccountList();
+    if (gone)
+        std::rethrow_exception(gone);
 }
 
 void CategoryListViewModel::RemoveAccountFromCategoryAsync(CategoryAccountItemViewModel* row) {

@@ -95,17 +95,20 @@ public:
     // Adds a category named by the trimmed NewCategoryName at the end and clears the name;
     // nothing for a blank name, a refusal in NewCategoryError for a name already taken.
     void AddCategoryAsync();
-    // Deletes the category (its accounts keep their group) and drops its card everywhere.
+    // Deletes the category (its accounts keep their group) and drops its card everywhere. A
+    // category deleted meanwhile: its card goes, nothing is logged, RecordNotFoundError follows.
     void DeleteCategoryAsync(CategoryItemViewModel* item);
     // Saves a new name or description, trimmed, in the background. Nothing for a blank name,
     // a name another category has (ignoring letter case) or no change. A rename moves the
-    // category's accounts to the new name in the same transaction. Reloads both pages after.
+    // category's accounts to the new name in the same transaction. Reloads both pages after,
+    // this page also after a failure.
     void UpdateCategoryAsync(CategoryItemViewModel* item, const QString& newName,
                              const QString& newDescription);
     // Saves the pin of a listed account in the background and reloads the account page; puts
     // the pin back when the save fails.
     void UpdateFavoriteAsync(const AccountPtr& account);
-    // Deletes the row's account and its rows, and reloads the account page.
+    // Deletes the row's account and its rows, and reloads the account page; an account deleted
+    // meanwhile loses its rows too, then RecordNotFoundError follows.
     void DeleteAccountAsync(CategoryAccountItemViewModel* row);
     // Takes the row's account out of its category in the background, then drops its rows.
     void RemoveAccountFromCategoryAsync(CategoryAccountItemViewModel* row);

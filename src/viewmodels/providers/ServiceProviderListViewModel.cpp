@@ -2,6 +2,7 @@
 
 #include "data/AccountRepository.h"
 #include "data/OperationLogRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "data/ServiceProviderRepository.h"
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
@@ -126,7 +127,13 @@ void ServiceProviderListViewModel::UpdateProviderAsync(ServiceProviderItemViewMo
     edited.SetSortOrder(current.SortOrder());
     edited.SetCreatedAt(current.CreatedAt());
     edited.SetIsBuiltIn(current.IsBuiltIn());
-    _repository.UpdateAsync(edited);
+    try {
+        _repository.UpdateAsync(edited);
+    } catch (const RecordNotFoundError&) {
+        // Deleted meanwhile: the load drops its card.
+        LoadAsync();
+        throw;
+    }
     WriteLog(QStringLiteral("op.update_service_provider"), name);
     LoadAsync();
 }
@@ -134,8 +141,18 @@ void ServiceProviderListViewModel::UpdateProviderAsync(ServiceProviderItemViewMo
 void ServiceProviderListViewModel::DeleteProviderAsync(ServiceProviderItemViewModel* item) {
     if (item == nullptr || !_allProviders.contains(item))
         return;
-    _repository.DeleteAsync(item->Provider()->Id());
+    try {
+        _repository.DeleteAsync(item->Provider()->Id());
+    } catch (const RecordNotFoundError&) {
+        // Deleted meanwhile: nothing to log, and no card to keep.
+        DropCard(item);
+        throw;
+    }
     WriteLog(QStringLiteral("op.delete_service_provider"), item->Name());
+    DropCard(item);
+}
+
+void ServiceProviderListViewModel::DropCard(ServiceProviderItemViewModel* item) {
     _allProviders.removeOne(item);
     ApplyFilter();
     item->deleteLater();

@@ -65,10 +65,12 @@ public:
     void AddProviderAsync();
     // Saves the provider with the trimmed name, the trimmed description (null stays null) and
     // the icon as given, then loads again; nothing for a blank name or one another provider has.
+    // A provider deleted meanwhile: loads again, logs nothing, and RecordNotFoundError follows.
     void UpdateProviderAsync(ServiceProviderItemViewModel* item, const QString& newName,
                              const QString& newDescription, const QString& newIconPath,
                              const QString& newIconColor);
-    // Deletes the provider and its card; the other cards keep their counts.
+    // Deletes the provider and its card; the other cards keep their counts. A provider deleted
+    // meanwhile: its card goes, nothing is logged, and RecordNotFoundError follows.
     void DeleteProviderAsync(ServiceProviderItemViewModel* item);
     // By name, ordinal ignoring case; by usage, descending, then by name in the locale's
     // collation. Neither is stored.
@@ -123,6 +125,8 @@ private:
     bool IsNameTaken(const QString& name, const ServiceProviderItemViewModel* except) const;
     void SetNewProviderError(const QString& value);
     void SetAllProviders(QList<ServiceProviderItemViewModel*> providers);
+    // Takes the card out of the lists; it goes once the views have let go of it.
+    void DropCard(ServiceProviderItemViewModel* item);
 
     ServiceProviderRepository& _repository;
     OperationLogRepository& _operationLogRepository;
