@@ -111,7 +111,8 @@ private:
     // UTF-8.
     QString DecryptBackupData(const QString& cipherText, const QString& password) const;
     static QString GenerateSignature(const QString& data, const QString& key);
-    // The secrets to store, worked out on all cores; throws when one opens under neither password.
+    // The secrets to store, worked out on all cores. Throws when an account breaks the account
+    // rules (a sealed secret judged by what it opens to) or a secret opens under neither password.
     QStringList PrepareSecrets(const std::vector<BackupAccount>& accounts);
     static AccountPtr ConvertToAccount(const BackupAccount& backupAccount, const QString& secret);
     void EnsureUnlocked() const;

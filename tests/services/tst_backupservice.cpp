@@ -429,6 +429,81 @@ private slots:
         QCOMPARE(f.Snapshot(), before);
     }
 
+    // Values that give no code, or a wrong one, are refused as the whole-store import and the
+    // account forms refuse them; a sealed secret is judged by what it opens to.
+    void badAccountValuesChangeNothing_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("flaw");
+        QTest::addColumn<QString>("reason");
+        const QString second = QStringLiteral("account 2 (\"second\")");
+        const QString digits = QStringLiteral(" has %1 digits; 1 to 10 are possible.");
+        const QString period =
+            QStringLiteral(" has a period of %1 seconds; 1 to 600 are possible.");
+        const QString type = QStringLiteral(" has a type other than TOTP and HOTP.");
+        const QString base32 = QStringLiteral("the secret of %1 is not Base32.").arg(second);
+        const std::pair<const char*, QString> flaws[] = {
+            {"digits 0", second + digits.arg(0)},
+            {"digits 99", second + digits.arg(99)},
+            {"period 0", second + period.arg(0)},
+            {"period -30", second + period.arg(-30)},
+            {"type XYZ", second + type},
+            {"type empty", second + type},
+            {"plain secret not Base32", base32},
+            {"plain secret padded inside", base32},
+            {"sealed secret not Base32", base32},
+            {"secret sealed under the session not Base32", base32},
+            {"HOTP counter -1", second + QStringLiteral(" has the negative counter -1.")},
+        };
+        for (const auto& [name, mode] : {std::pair{"merge", ImportMode::Merge},
+                                         std::pair{"overwrite", ImportMode::Overwrite}}) {
+            for (const auto& [flaw, reason] : flaws)
+                QTest::addRow("%s, %s", name, flaw)
+                    << int(mode) << QString::fromLatin1(flaw) << reason;
+        }
+    }
+    void badAccountValuesChangeNothing() {
+        QFETCH(int, mode);
+        QFETCH(QString, flaw);
+        QFETCH(QString, reason);
+        Fixture f;
+        f.Seed();
+        BackupData data = f.backup.CollectBackupData(true, false);
+        data.Settings->Set(QStringLiteral("Theme"), QStringLiteral("Light"));
+        BackupAccount& second = data.Accounts->at(1);
+        second.Id = Guid::NewGuid();
+        second.Name = QStringLiteral("second");
+        if (flaw == u"digits 0")
+            second.Digits = 0;
+        else if (flaw == u"digits 99")
+            second.Digits = 99;
+        else if (flaw == u"period 0")
+            second.Period = 0;
+        else if (flaw == u"period -30")
+            second.Period = -30;
+        else if (flaw == u"type XYZ")
+            second.Type = QStringLiteral("XYZ");
+        else if (flaw == u"type empty")
+            second.Type = QStringLiteral("");
+        else if (flaw == u"plain secret not Base32")
+            second.Secret = QStringLiteral("JBSW 1890");
+        else if (flaw == u"plain secret padded inside")
+            second.Secret = QStringLiteral("JBSW=Y3DP");
+        else if (flaw == u"sealed secret not Base32")
+            second.Secret = f.security.Encrypt(QStringLiteral("JBSW 1890"), QStringLiteral(""));
+        else if (flaw == u"secret sealed under the session not Base32")
+            second.Secret = f.security.EncryptWithSession(QStringLiteral("not a secret!"));
+        else if (flaw == u"HOTP counter -1") {
+            second.Type = QStringLiteral("HOTP");
+            second.Counter = -1;
+        }
+        const BackupFile file = f.backup.SealBackupData(data, Password);
+        const QStringList before = f.Snapshot();
+        ExpectFailure(
+            f.backup.ImportAsync(file, Password, ImportMode(mode), ConflictStrategy::Overwrite),
+            QStringLiteral("导入失败: The backup cannot be restored: ") + reason);
+        QCOMPARE(f.Snapshot(), before);
+    }
+
     void reimportingOwnExport_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("strategy");
@@ -650,8 +725,7 @@ private slots:
         QTest::newRow("hotp") << "hotp" << int(OtpType::Hotp);
         QTest::newRow("Hotp") << "Hotp" << int(OtpType::Hotp);
         QTest::newRow("TOTP") << "TOTP" << int(OtpType::Totp);
-        QTest::newRow("empty") << "" << int(OtpType::Totp);
-        QTest::newRow("other") << "steam" << int(OtpType::Totp);
+        QTest::newRow("totp") << "totp" << int(OtpType::Totp);
     }
     void typeTextsAreReadWithoutCase() {
         QFETCH(QString, type);
