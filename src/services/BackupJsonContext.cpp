@@ -258,7 +258,9 @@ std::optional<BackupData> DeserializeBackupData(const QString& json) {
     if (root.IsNull())
         return std::nullopt;
     RequireObject(root, QStringLiteral("BackupData"));
-    BackupData data;
+    // A list the payload leaves out is not an empty one: a restore that took it so would delete
+    // every account in place of none.
+    BackupData data{std::nullopt, std::nullopt, std::nullopt, std::vector<BackupOperationLog>{}};
     for (const auto& [name, v] : root.Members()) {
         if (name == u"accounts")
             data.Accounts = ListFromJson<BackupAccount>(v, name, AccountFromJson);

@@ -212,6 +212,16 @@ private slots:
         QCOMPARE(file->Signature, QStringLiteral("s"));
     }
 
+    // A restore tells a list the payload leaves out from an empty one.
+    void payloadListsLeftOutAreNull() {
+        const auto data = BackupJsonContext::DeserializeBackupData(QStringLiteral("{}"));
+        QVERIFY(data);
+        QVERIFY(!data->Accounts);
+        QVERIFY(!data->Categories);
+        QVERIFY(!data->Settings);
+        QVERIFY(data->OperationLogs && data->OperationLogs->empty());
+    }
+
     void rejectsWhatTheFormatDoesNot_data() {
         QTest::addColumn<QString>("json");
         QTest::newRow("not JSON") << "backup";

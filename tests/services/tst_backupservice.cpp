@@ -301,6 +301,13 @@ private slots:
             << prefix + "The backup cannot be restored: it holds no account list.";
         QTest::newRow("digits in quotes")
             << "digits" << prefix + "The JSON value for 'digits' must be a whole number.";
+        // A list left out is not an empty one: taken so, this would delete every account.
+        const QString refused = prefix + "The backup cannot be restored: ";
+        QTest::newRow("empty object") << "{}" << refused + "it holds no account list.";
+        QTest::newRow("no category list")
+            << R"({"accounts": [], "settings": {}})" << refused + "it holds no category list.";
+        QTest::newRow("no settings")
+            << R"({"accounts": [], "categories": []})" << refused + "it holds no settings.";
     }
     void badBackupsChangeNothing() {
         QFETCH(QString, damage);
@@ -348,6 +355,8 @@ private slots:
             file = Envelope(Sealed(f, QStringLiteral(R"({"accounts": null})")));
         } else if (damage == u"digits") {
             file = Envelope(Sealed(f, QStringLiteral(R"({"accounts": [{"digits": "6"}]})")));
+        } else if (damage.startsWith(u'{')) {
+            file = Envelope(Sealed(f, damage));
         }
         const QStringList before = f.Snapshot();
         ExpectFailure(
