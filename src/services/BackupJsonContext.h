@@ -31,7 +31,8 @@ std::optional<BackupData> DeserializeBackupData(const QString& json);
 QString DecodeUtf8(const QByteArray& bytes);
 
 // The text of the backup file at `path`: at most MaxFileBytes, strict UTF-8. Throws
-// std::runtime_error when the file cannot be read, is too large or is not UTF-8.
+// std::runtime_error when the file cannot be read, is no regular file (a pipe is refused, not
+// waited on), is too large or is not UTF-8.
 QString ReadFileText(const QString& path);
 
 } // namespace BackupJsonContext

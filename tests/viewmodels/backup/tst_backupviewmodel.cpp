@@ -13,11 +13,15 @@
 #include <QFile>
 #include <QPromise>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -308,6 +312,25 @@ private slots:
         f.Import(QStringLiteral("bad.tolvanebackup"));
         QCOMPARE(f.host.Messages(), QStringList{message});
         QCOMPARE(f.Snapshot(), before);
+    }
+
+    // A pipe would block the read for good, and the page with it.
+    void pipeIsRefused() {
+        Fixture f;
+        const QString path = f.PathOf(QStringLiteral("pipe.tolvanebackup"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Should the read wait after all, a writer that comes and goes ends it, so the test ends.
+        const auto release = qScopeGuard([&] {
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        });
+        f.Import(QStringLiteral("pipe.tolvanebackup"));
+        QCOMPARE(f.host.Messages(),
+                 QStringList{QStringLiteral("Import Failed|Error importing backup:\nCannot read "
+                                            "'%1': it is missing, unreadable or not a regular "
+                                            "file.")
+                                 .arg(path)});
     }
 
     void wrongPasswordShowsTheServiceMessage() {
