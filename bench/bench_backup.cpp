@@ -170,6 +170,37 @@ BENCHMARK(BM_RestorePlain1000)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The same accounts with 40,000 setting keys: 4,000 spellings of a key the program uses and
+// 36,000 keys it does not. Compared with BM_Restore1000; bench_backup
+// --benchmark_filter=Settings run alone under /usr/bin/time -v gives its peak memory.
+void BM_Restore1000With40000Settings(benchmark::State& state) {
+    BackupDatabase& database = Database();
+    const auto security = database.NewSession();
+    BackupService backup(*database.accounts, *database.categories, *database.settings,
+                         *database.logs, *security);
+    BackupData data = backup.CollectBackupData(true, false);
+    const QString known = QStringLiteral("Security.ClipboardClearDelaySeconds");
+    for (int i = 0; i < 4000; ++i) {
+        // The bits of i pick which letters are upper case: every spelling differs.
+        QString spelling = known.toLower();
+        int bit = 0;
+        for (QChar& c : spelling) {
+            if (c.isLetter() && ((i >> bit++) & 1) != 0)
+                c = c.toUpper();
+        }
+        data.Settings->Set(spelling, QString::number(i % 60 + 1));
+    }
+    for (int i = 0; i < 36000; ++i)
+        data.Settings->Set(QStringLiteral("Plugin.Setting.%1").arg(i), QStringLiteral("value"));
+    state.counters["settings"] = double(data.Settings->Count());
+    Restore(state, backup.SealBackupData(data, Password));
+}
+BENCHMARK(BM_Restore1000With40000Settings)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

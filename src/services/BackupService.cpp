@@ -4,6 +4,7 @@
 #include "data/CategoryRepository.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingKeys.h"
+#include "data/SettingsDictionary.h"
 #include "data/SettingsRepository.h"
 #include "services/BackupJsonContext.h"
 #include "services/ISecurityService.h"
@@ -137,6 +138,28 @@ private:
     QHash<QUuid, std::shared_ptr<Row>> _byId;
     QHash<QString, std::shared_ptr<Row>> _byText;
 };
+
+struct RestorableSettings {
+    // By the program's spelling of the key, each once with the last value the backup gives it.
+    SettingsDictionary Entries;
+    int Skipped = 0;
+};
+
+// The settings a restore writes: only keys the program knows, as it spells them, so that a backup
+// can neither fill the store with keys nothing reads nor write one key in many spellings. The
+// master-password hash stays this store's own: restoring another would lock the user out of
+// secrets sealed under the current password; it is not counted as skipped.
+RestorableSettings SettingsToRestore(const BackupSettings& settings) {
+    RestorableSettings restorable;
+    for (const auto& [key, value] : settings.Entries()) {
+        const QString known = SettingKeys::KnownSpelling(key);
+        if (known.isNull())
+            ++restorable.Skipped;
+        else if (known != SettingKeys::MasterPasswordHash)
+            restorable.Entries.Replace(known, value);
+    }
+    return restorable;
+}
 
 QString SecretOf(const Account& account) {
     return account.Secret();
@@ -376,12 +399,10 @@ ImportResult BackupService::RestoreBackup(const OpenedBackup& backup, ImportMode
             ++result.CategoriesImported;
         }
 
-        // The master-password hash stays this store's own: restoring another would lock the
-        // user out of secrets sealed under the current password.
-        for (const auto& [key, value] : backup.Data.Settings->Entries()) {
-            if (key.compare(SettingKeys::MasterPasswordHash, Qt::CaseInsensitive) != 0)
-                _settingsRepository.SetValueAsync(key, value);
-        }
+        const RestorableSettings settings = SettingsToRestore(*backup.Data.Settings);
+        for (const SettingsDictionary::Entry& entry : settings.Entries.Entries())
+            _settingsRepository.SetValueAsync(entry.Key, entry.Value);
+        result.SettingsSkipped = settings.Skipped;
     });
     result.Success = true;
     return result;

@@ -146,7 +146,8 @@ class BackupServiceTest : public QObject {
         QCOMPARE(result.ErrorMessage, message);
         QVERIFY(!result.Success);
         QCOMPARE(result.AccountsImported + result.AccountsUpdated + result.AccountsSkipped +
-                     result.AccountsDeleted + result.CategoriesImported + result.CategoriesSkipped,
+                     result.AccountsDeleted + result.CategoriesImported + result.CategoriesSkipped +
+                     result.SettingsSkipped,
                  0);
     }
 
@@ -691,7 +692,7 @@ private slots:
             "BEFORE INSERT ON Categories WHEN NEW.Name = 'Z' BEGIN SELECT RAISE(ABORT, "
             "'forced failure'); END");
         const QString setting = QStringLiteral(
-            "BEFORE INSERT ON Settings WHEN NEW.Key = 'Last.Key' BEGIN SELECT RAISE(ABORT, "
+            "BEFORE INSERT ON Settings WHEN NEW.Key = 'Time.NtpServer' BEGIN SELECT RAISE(ABORT, "
             "'forced failure'); END");
         for (const auto& [name, mode] : {std::pair{"merge", ImportMode::Merge},
                                          std::pair{"overwrite", ImportMode::Overwrite}}) {
@@ -712,7 +713,7 @@ private slots:
         data.Categories->push_back({Guid::NewGuid(), QStringLiteral("A"), {}, 0});
         data.Categories->push_back({Guid::NewGuid(), QStringLiteral("Z"), {}, 0});
         data.Settings->Set(QStringLiteral("Theme"), QStringLiteral("Light"));
-        data.Settings->Set(QStringLiteral("Last.Key"), QStringLiteral("x"));
+        data.Settings->Set(QStringLiteral("Time.NtpServer"), QStringLiteral("x"));
         const BackupFile file = f.backup.SealBackupData(data, Password);
         RawSql::Execute(f.context, QStringLiteral("CREATE TRIGGER fail ") + trigger);
         const QStringList before = f.Snapshot();
@@ -790,6 +791,36 @@ private slots:
         QVERIFY(refused.ErrorMessage.contains(QStringLiteral("account 2 (\"master\")")));
         QVERIFY(!refused.ErrorMessage.contains(QStringLiteral("account 1")));
         QCOMPARE(other.Names(), QStringList());
+    }
+
+    // A backup can neither fill the store with keys nothing reads nor write one key in several
+    // spellings; what it holds for other keys is counted.
+    void onlyKnownSettingsAreRestored() {
+        Fixture f;
+        f.Seed();
+        f.settings.SetValueAsync(QStringLiteral("MasterPasswordHash"), QStringLiteral("kept"));
+        BackupData data;
+        data.Settings->Set(QStringLiteral("THEME"), QStringLiteral("Dark"));
+        data.Settings->Set(QStringLiteral("Plugin.Colour"), QStringLiteral("blue"));
+        data.Settings->Set(QStringLiteral("theme"), QStringLiteral("Light"));
+        data.Settings->Set(QStringLiteral("time.ntpserver"), QStringLiteral("ntp.example.org"));
+        data.Settings->Set(QStringLiteral("Theme.Extra"), QStringLiteral("x"));
+        data.Settings->Set(QStringLiteral("masterPasswordHash"), QStringLiteral("$2a$11$other"));
+        const ImportResult result =
+            f.backup.ImportAsync(f.backup.SealBackupData(data, Password), Password,
+                                 ImportMode::Merge, ConflictStrategy::Skip);
+        QVERIFY2(result.Success, qPrintable(result.ErrorMessage));
+        QCOMPARE(result.SettingsSkipped, 2);
+        const QStringList stored = {"MasterPasswordHash=kept", "Theme=Light",
+                                    "Time.NtpServer=ntp.example.org", "Time.Source=Ntp"};
+        QCOMPARE(RawSql::Column(f.context, QStringLiteral("SELECT Key||'='||Value FROM Settings "
+                                                          "ORDER BY Key")),
+                 stored);
+        QStringList cached;
+        for (const auto& entry : f.settings.GetAllAsync().Entries())
+            cached += entry.Key + QLatin1Char('=') + entry.Value;
+        cached.sort();
+        QCOMPARE(cached, stored);
     }
 
     void emptySettingsWriteNothing() {
