@@ -3,8 +3,7 @@
 #include "data/SettingKeys.h"
 #include "services/BackupPayload.h"
 #include "services/ServiceErrors.h"
-#include "utils/Base32.h"
-#include "utils/OtpConstants.h"
+#include "utils/AccountRules.h"
 #include "utils/SafeFile.h"
 
 #include <QFile>
@@ -43,25 +42,16 @@ QString Describe(const Account& account) {
                       : QStringLiteral("account \"%1\" (%2)").arg(name, id);
 }
 
-// The values an account must have to give codes: the add dialog's limits.
+// The values an account must have to give codes: the forms' rules, and a name.
 void CheckAccountValues(const Account& account) {
     const QString which = Describe(account);
     if (account.Name().isNull())
         RefuseImport(QStringLiteral("%1 has no name.").arg(which));
-    if (IsBlank(account.Secret()))
-        RefuseImport(QStringLiteral("%1 has no secret.").arg(which));
-    if (!Base32::IsValid(account.Secret()))
-        RefuseImport(QStringLiteral("the secret of %1 is not Base32.").arg(which));
-    if (account.Type() != OtpType::Totp && account.Type() != OtpType::Hotp)
-        RefuseImport(QStringLiteral("%1 has the unknown type %2.")
-                         .arg(which, QString::number(int(account.Type()))));
-    if (account.Digits() < OtpConstants::MinDigits || account.Digits() > OtpConstants::MaxDigits)
-        RefuseImport(QStringLiteral("%1 has %2 digits; 1 to 10 are possible.")
-                         .arg(which, QString::number(account.Digits())));
-    if (account.Type() == OtpType::Totp &&
-        (account.Period() < OtpConstants::MinPeriod || account.Period() > OtpConstants::MaxPeriod))
-        RefuseImport(QStringLiteral("%1 has a period of %2 seconds; 1 to 600 are possible.")
-                         .arg(which, QString::number(account.Period())));
+    const AccountRules::Values values{account.Secret(), account.Type(), account.Digits(),
+                                      account.Period(), account.Counter()};
+    if (const AccountRules::Fault fault = AccountRules::FirstFault(values);
+        fault != AccountRules::Fault::None)
+        RefuseImport(AccountRules::Explain(fault, values, which));
 }
 
 // An import replaces every account, so a file that cannot be taken in full is refused

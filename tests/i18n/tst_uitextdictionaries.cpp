@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 454;
+constexpr int kKeyCount = 455;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -49,7 +49,7 @@ const KeyGroup kKeyGroups[] = {
      "PasswordWatermark RefreshFailedMessage Reminder1 Reminder2 Reminder3 Reminder4 "
      "SaveBackupFileTitle "
      "SecurityWarning1 SecurityWarning2 SecurityWarning3 SecurityWarningTitle "
-     "SelectBackupFileTitle SkippedLabel Title UpdatedLabel"},
+     "SelectBackupFileTitle SettingsSkippedLabel SkippedLabel Title UpdatedLabel"},
     {"Lang.Category.",
      "AccountCountLabel CancelMultiSelect DescriptionHint DescriptionLabel DescriptionWatermark "
      "Detail DetailPrompt DetailTitle DetailTooltip Dev DragHint DragToReorder Label Merge "
@@ -130,7 +130,7 @@ const KeyGroup kKeyGroups[] = {
 const std::pair<const char*, int> kAreaCounts[] = {{"", 45},
                                                    {"About", 4},
                                                    {"AddAccount", 12},
-                                                   {"Backup", 70},
+                                                   {"Backup", 71},
                                                    {"Category", 45},
                                                    {"Dashboard", 18},
                                                    {"Dialog", 4},

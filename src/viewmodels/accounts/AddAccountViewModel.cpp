@@ -182,9 +182,10 @@ AccountPtr AddAccountViewModel::BuildAccount() {
     const QString secret = _secret.trimmed().remove(u' ');
     const int digits = ReadNumber(_digits, DefaultDigits);
     const int period = ReadNumber(_period, DefaultPeriod);
-    const QString broken = AccountFieldRules::FirstBrokenRule(_name, secret, _type, digits, period);
+    const QString broken = AccountFieldRules::FirstBrokenRule(
+        _name, {.Secret = secret, .Type = _type, .Digits = digits, .Period = period});
     if (!broken.isNull()) {
-        SetErrorText(UiText::Get(broken));
+        SetErrorText(broken);
         return nullptr;
     }
     auto account = std::make_shared<Account>();

@@ -123,16 +123,13 @@ bool TryParseOtpAuth(const QString& text, AccountPtr& account, QString& error) {
             return fail("Lang.QrImport.Detail.UnsupportedOtpType", "Unsupported OTP type");
         account = OtpUriParser::Parse(text);
         account->SetSecret(WithoutSpaces(account->Secret()));
-        if (account->Secret().trimmed().isEmpty())
-            return fail("Lang.QrImport.Detail.MissingSecret", "Missing secret");
-        if (!AccountFieldRules::IsBase32Secret(account->Secret()))
-            return fail("Lang.QrImport.Detail.InvalidSecret", "Invalid secret (not Base32)");
-        if (account->Digits() < AccountFieldRules::MinDigits ||
-            account->Digits() > AccountFieldRules::MaxDigits)
-            return fail("Lang.QrImport.Detail.InvalidDigits", "Invalid digits");
-        if (account->Type() == OtpType::Totp && (account->Period() < AccountFieldRules::MinPeriod ||
-                                                 account->Period() > AccountFieldRules::MaxPeriod))
-            return fail("Lang.QrImport.Detail.InvalidPeriod", "Invalid period");
+        if (const QString broken = AccountFieldRules::BrokenValueRule(
+                {account->Secret(), account->Type(), account->Digits(), account->Period(),
+                 account->Counter()});
+            !broken.isNull()) {
+            error = broken;
+            return false;
+        }
         if (const QString unsupported = UnsupportedParameter(text, account->Type());
             !unsupported.isEmpty()) {
             error = unsupported;

@@ -295,24 +295,14 @@ UnifiedAddAccountViewModel::CreateParsedOrDuplicate(const QString& sourceFile,
 }
 
 AccountPtr UnifiedAddAccountViewModel::BuildAccountFromManualInput() {
-    const auto refuse = [this](const char* key, const char* english) {
-        SetInputError(ErrorText(key, english));
-        return AccountPtr();
-    };
-    if (_name.trimmed().isEmpty())
-        return refuse("Lang.QrImport.Detail.MissingAccountName", "Missing account name");
-    if (_secret.trimmed().isEmpty())
-        return refuse("Lang.QrImport.Detail.MissingSecret", "Missing secret");
-    if (!AccountFieldRules::IsBase32Secret(_secret))
-        return refuse("Lang.QrImport.Detail.InvalidSecret", "Invalid secret (not Base32)");
     const int digits = ParseNumber(_digits).value_or(6);
     const int period = ParseNumber(_period).value_or(30);
-    // Outside these the codes cannot be computed.
-    if (digits < AccountFieldRules::MinDigits || digits > AccountFieldRules::MaxDigits)
-        return refuse("Lang.QrImport.Detail.InvalidDigits", "Invalid digits");
-    if (_type == OtpType::Totp &&
-        (period < AccountFieldRules::MinPeriod || period > AccountFieldRules::MaxPeriod))
-        return refuse("Lang.QrImport.Detail.InvalidPeriod", "Invalid period");
+    const QString broken = AccountFieldRules::FirstBrokenRule(
+        _name, {.Secret = _secret, .Type = _type, .Digits = digits, .Period = period});
+    if (!broken.isNull()) {
+        SetInputError(broken);
+        return nullptr;
+    }
 
     auto account = std::make_shared<Account>();
     account->SetName(_name.trimmed());

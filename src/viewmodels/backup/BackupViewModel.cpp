@@ -215,21 +215,18 @@ void BackupViewModel::AskImportOptions(const std::optional<BackupFile>& backupFi
 
 void BackupViewModel::Restore(const BackupFile& backupFile, const QString& path,
                               const ImportBackupResult& options) {
-    RunInBackground<OpenedBackup>(
-        [service = &_backupService, backupFile, password = options.Password] {
-            return service->OpenBackup(backupFile, password);
+    // Checking and writing alike: a restore of many accounts or settings takes its time.
+    RunInBackground<ImportResult>(
+        [service = &_backupService, backupFile, options] {
+            return service->ImportAsync(backupFile, options.Password, options.Mode,
+                                        options.ConflictStrategy);
         },
-        [this, path, options](Outcome<OpenedBackup> opened) {
-            ImportResult result;
-            try {
-                if (opened.Error)
-                    std::rethrow_exception(opened.Error);
-                result = _backupService.RestoreBackup(*opened.Value, options.Mode,
-                                                      options.ConflictStrategy);
-            } catch (...) {
-                result = BackupService::FailedImport(std::current_exception());
-            }
-            FinishImport(result, path);
+        [this, path](Outcome<ImportResult> restored) {
+            RunStep(Flow::Import, [&] {
+                if (restored.Error)
+                    std::rethrow_exception(restored.Error);
+                FinishImport(*restored.Value, path);
+            });
         });
 }
 
@@ -304,6 +301,10 @@ QString BackupViewModel::ImportSummary(const ImportResult& result) {
     if (result.AccountsDeleted > 0)
         summary += u'\n' + L("DeletedLabel", "deleted") + QStringLiteral(": ") +
                    QString::number(result.AccountsDeleted);
+    if (result.SettingsSkipped > 0)
+        summary += u'\n' +
+                   L("SettingsSkippedLabel", "Settings skipped (not used by this version)") +
+                   QStringLiteral(": ") + QString::number(result.SettingsSkipped);
     return summary;
 }
 

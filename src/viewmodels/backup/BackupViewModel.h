@@ -22,9 +22,9 @@ struct ImportResult;
 
 // The backup page: the counts of what a backup would hold, the time of the last backup made in
 // this run, and the two flows, export and import. Each flow goes from dialog to picker to file to
-// message window through the dialog host; the key derivations and cipher work run on the thread
-// pool while the page is busy, everything else on the UI thread. Every outcome is shown in the
-// page's message window; nothing is thrown to the caller.
+// message window through the dialog host; reading the file, the key derivations and cipher work
+// and the restore's writes run on the thread pool while the page is busy, everything else on the
+// UI thread. Every outcome is shown in the page's message window; nothing is thrown to the caller.
 class BackupViewModel : public ViewModelBase {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title NOTIFY TitleChanged)
