@@ -79,7 +79,7 @@ void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     _retiredCards.append(_accounts);
     _accounts.clear();
     for (const AccountPtr& account : accounts)
-        _accounts.append(new AccountItemViewModel(account, this));
+        _accounts.append(NewCard(account));
     LoadCategoriesAsync();
     UpdateAccountNames();
     ApplyFilter();
@@ -87,6 +87,12 @@ void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     // Started again only if stopped: a running refresh keeps its rhythm.
     if (!_timer.isActive())
         _timer.start();
+}
+
+AccountItemViewModel* AccountListViewModel::NewCard(AccountPtr account) {
+    auto* card = new AccountItemViewModel(std::move(account), this);
+    card->SetParentViewModel(this);
+    return card;
 }
 
 void AccountListViewModel::LoadCategoriesAsync() {
@@ -110,7 +116,7 @@ void AccountListViewModel::UpdateCategories(const CategoryList& categories) {
 
 void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
     _accountService.AddAccountAsync(*account);
-    _accounts.append(new AccountItemViewModel(account, this));
+    _accounts.append(NewCard(account));
     UpdateAccountNames();
     ApplyFilter();
 }
@@ -118,7 +124,7 @@ void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
 void AccountListViewModel::AddAccountsAsync(const AccountList& accounts) {
     for (const AccountPtr& account : accounts) {
         _accountService.AddAccountAsync(*account);
-        _accounts.append(new AccountItemViewModel(account, this));
+        _accounts.append(NewCard(account));
     }
     UpdateAccountNames();
     ApplyFilter();

@@ -152,6 +152,8 @@ private:
 
     // Shows the accounts read by a load (on the UI thread).
     void FinishLoad(const AccountList& accounts);
+    // A card of this list for `account`, not yet listed.
+    AccountItemViewModel* NewCard(AccountPtr account);
     void RemoveCard(AccountItemViewModel* item);
     // Runs a write of the account with `id`. When the store no longer has that account, its card
     // leaves every list before the RecordNotFoundError goes on to the caller.
