@@ -154,7 +154,7 @@ void CategoryListViewModel::LoadAsync() {
             item->Reset(category, members);
             cards.append(item);
         } else {
-            cards.append(new CategoryItemViewModel(category, members, *this, this));
+            cards.append(NewCard(category, members));
         }
     }
     for (CategoryItemViewModel* gone : std::as_const(previous))
@@ -259,7 +259,7 @@ void CategoryListViewModel::AddCategoryAsync() {
     category->SetSortOrder(static_cast<int>(_allCategories.size()));
     _repository.AddAsync(*category);
     WriteLog(QStringLiteral("op.add_category"), name);
-    _allCategories.append(new CategoryItemViewModel(category, {}, *this, this));
+    _allCategories.append(NewCard(category, {}));
     ApplyFilter();
     SetNewCategoryName(QStringLiteral(""));
 }
@@ -561,6 +561,16 @@ void CategoryListViewModel::WriteLog(const QString& operation, const QString& ta
                                      const QString& details) {
     _operationLogRepository.AddAsync(
         OperationLog{.Operation = operation, .Target = target, .Details = details});
+}
+
+CategoryItemViewModel* CategoryListViewModel::NewCard(CategoryPtr category,
+                                                      const AccountList& accounts) {
+    auto* card = new CategoryItemViewModel(std::move(category), accounts, this);
+    connect(card, &CategoryItemViewModel::AccountFavoriteToggled, this,
+            [this](CategoryAccountItemViewModel* row) { UpdateFavoriteAsync(row->Account()); });
+    connect(card, &CategoryItemViewModel::AccountRemovalRequested, this,
+            &CategoryListViewModel::RemoveAccountFromCategoryAsync);
+    return card;
 }
 
 bool CategoryListViewModel::IsNameTaken(const QString& name,

@@ -26,7 +26,8 @@ class SettingsRepository;
 // The category page: every category as a card holding the accounts whose group is its name
 // (exactly), filtered by a search text and kept in the accounts' count order or the user's own
 // order. Adds, edits, merges and deletes categories, logging each change; pins accounts, takes
-// them out of a category and deletes them. Category names are unique, ignoring letter case.
+// them out of a category and deletes them; the cards' rows ask for their actions by signal.
+// Category names are unique, ignoring letter case.
 //
 // UI thread only. The operations named ...Async throw what the store throws ("Locked"); the
 // On... handlers, the commands and the rows' actions never throw: they show a failure as an
@@ -175,6 +176,8 @@ private:
     void SaveAccount(const QUuid& id, const std::function<void(Account&)>& change);
     void WriteLog(const QString& operation, const QString& target,
                   const QString& details = QStringLiteral(""));
+    // A card of this page, whose rows' actions come here.
+    CategoryItemViewModel* NewCard(CategoryPtr category, const AccountList& accounts);
     bool IsNameTaken(const QString& name, const CategoryItemViewModel* except) const;
     void SetNewCategoryError(const QString& value);
     // Takes a deleted category's card out of every list.
