@@ -9,6 +9,7 @@
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 #include "viewmodels/categories/CategoryListViewModel.h"
@@ -38,9 +39,11 @@ struct Page {
         accounts = std::make_unique<AccountRepository>(*context);
         categories = std::make_unique<CategoryRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
+        logWriter = std::make_unique<OperationLogWriter>(*logs);
         security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
-        store = std::make_unique<StorageService>(*context, *accounts, *settings, *logs, *security);
+        store =
+            std::make_unique<StorageService>(*context, *accounts, *settings, *logWriter, *security);
         service = std::make_unique<AccountService>(*store);
         // One sealed secret for every account: its key is derived once, then cached.
         const QString secret = security->EncryptWithSession(QStringLiteral("JBSWY3DPEHPK3PXP"));
@@ -76,6 +79,7 @@ struct Page {
     std::unique_ptr<AccountRepository> accounts;
     std::unique_ptr<CategoryRepository> categories;
     std::unique_ptr<OperationLogRepository> logs;
+    std::unique_ptr<OperationLogWriter> logWriter;
     std::unique_ptr<SecurityService> security;
     std::unique_ptr<StorageService> store;
     std::unique_ptr<AccountService> service;

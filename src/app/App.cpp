@@ -13,7 +13,7 @@ App::App(QObject* parent)
     : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository,
                                                                             _accountRepository)),
       _storageService(std::make_unique<StorageService>(_databaseContext, _accountRepository,
-                                                       _settingsRepository, _operationLogRepository,
+                                                       _settingsRepository, _operationLogWriter,
                                                        *_securityService)),
       _accountService(std::make_unique<AccountService>(*_storageService)),
       _ntpTimeProvider(std::make_unique<NtpTimeProvider>()),
@@ -23,8 +23,8 @@ App::App(QObject* parent)
       _messageService(std::make_unique<::MessageService>()),
       _mainViewModel(std::make_unique<MainViewModel>(
           *_accountService, _accountRepository, _categoryRepository, _operationLogRepository,
-          _settingsRepository, _serviceProviderRepository, *_otpService, *_securityService,
-          *_ntpTimeProvider, *_messageService)) {}
+          _operationLogWriter, _settingsRepository, _serviceProviderRepository, *_otpService,
+          *_securityService, *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {
     const QString base = DatabaseContext::LocalApplicationDataFolder();

@@ -10,6 +10,7 @@
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
 #include "services/NtpTimeProvider.h"
+#include "services/OperationLogWriter.h"
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
@@ -76,6 +77,7 @@ private:
     AccountRepository _accountRepository{_databaseContext};
     CategoryRepository _categoryRepository{_databaseContext};
     OperationLogRepository _operationLogRepository{_databaseContext};
+    OperationLogWriter _operationLogWriter{_operationLogRepository};
     SettingsRepository _settingsRepository{_databaseContext};
     ServiceProviderRepository _serviceProviderRepository{_databaseContext};
     std::unique_ptr<ISecurityService> _securityService;

@@ -14,7 +14,7 @@ class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IDialogHost;
-class OperationLogRepository;
+class OperationLogWriter;
 class SettingsRepository;
 struct ExportBackupResult;
 struct ImportBackupResult;
@@ -38,7 +38,7 @@ public:
     static inline const QString FileTypeName = QStringLiteral("Tolvane 备份文件");
 
     // The title and the never-backed-up text start in the current language.
-    BackupViewModel(BackupService& backupService, OperationLogRepository& operationLogRepository,
+    BackupViewModel(BackupService& backupService, OperationLogWriter& operationLogWriter,
                     AccountRepository& accountRepository, CategoryRepository& categoryRepository,
                     SettingsRepository& settingsRepository, QObject* parent = nullptr);
     // Waits for work still running on the thread pool.
@@ -106,7 +106,7 @@ private:
     static QString ImportSummary(const ImportResult& result);
 
     BackupService& _backupService;
-    OperationLogRepository& _operationLogRepository;
+    OperationLogWriter& _operationLogWriter;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;
     SettingsRepository& _settingsRepository;

@@ -1,11 +1,11 @@
 #include "viewmodels/providers/ServiceProviderListViewModel.h"
 
 #include "data/AccountRepository.h"
-#include "data/OperationLogRepository.h"
 #include "data/RecordNotFoundError.h"
 #include "data/ServiceProviderRepository.h"
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
+#include "services/OperationLogWriter.h"
 #include "services/ServiceErrors.h"
 #include "utils/SvgImageHelper.h"
 #include "viewmodels/IDialogHost.h"
@@ -30,13 +30,15 @@ QString TextOr(const QString& key, const QString& fallback) {
 
 } // namespace
 
-ServiceProviderListViewModel::ServiceProviderListViewModel(
-    ServiceProviderRepository& repository, OperationLogRepository& operationLogRepository,
-    AccountRepository& accountRepository, ISecurityService& securityService,
-    IMessageService& messageService, QObject* parent)
-    : ViewModelBase(parent), _repository(repository),
-      _operationLogRepository(operationLogRepository), _accountRepository(accountRepository),
-      _securityService(securityService), _messages(messageService) {
+ServiceProviderListViewModel::ServiceProviderListViewModel(ServiceProviderRepository& repository,
+                                                           OperationLogWriter& operationLogWriter,
+                                                           AccountRepository& accountRepository,
+                                                           ISecurityService& securityService,
+                                                           IMessageService& messageService,
+                                                           QObject* parent)
+    : ViewModelBase(parent), _repository(repository), _operationLogWriter(operationLogWriter),
+      _accountRepository(accountRepository), _securityService(securityService),
+      _messages(messageService) {
     _sortByNameCommand = new RelayCommand([this] { SortByNameAsync(); }, nullptr, this);
     _sortByUsageCommand = new RelayCommand([this] { SortByUsageAsync(); }, nullptr, this);
     _availableIcons.SyncTo(
@@ -100,7 +102,7 @@ void ServiceProviderListViewModel::AddProviderAsync() {
     provider.SetSortOrder(static_cast<int>(_allProviders.size()));
     provider.SetIsBuiltIn(false);
     _repository.AddAsync(provider);
-    WriteLog(QStringLiteral("op.add_service_provider"), name);
+    _operationLogWriter.Write(QStringLiteral("op.add_service_provider"), name);
     SetNewProviderName(QStringLiteral(""));
     SetSelectedIcon(nullptr);
     LoadAsync();
@@ -134,7 +136,7 @@ void ServiceProviderListViewModel::UpdateProviderAsync(ServiceProviderItemViewMo
         LoadAsync();
         throw;
     }
-    WriteLog(QStringLiteral("op.update_service_provider"), name);
+    _operationLogWriter.Write(QStringLiteral("op.update_service_provider"), name);
     LoadAsync();
 }
 
@@ -148,7 +150,7 @@ void ServiceProviderListViewModel::DeleteProviderAsync(ServiceProviderItemViewMo
         DropCard(item);
         throw;
     }
-    WriteLog(QStringLiteral("op.delete_service_provider"), item->Name());
+    _operationLogWriter.Write(QStringLiteral("op.delete_service_provider"), item->Name());
     DropCard(item);
 }
 
@@ -292,11 +294,6 @@ void ServiceProviderListViewModel::SetNewProviderName(const QString& value) {
 void ServiceProviderListViewModel::SetSelectedIcon(IconOption* value) {
     if (SetField(_selectedIcon, QPointer(value), QStringLiteral("SelectedIcon")))
         RaisePropertyChanged(QStringLiteral("SelectedIconIndex"));
-}
-
-void ServiceProviderListViewModel::WriteLog(const QString& operation, const QString& target) {
-    _operationLogRepository.AddAsync(
-        OperationLog{.Operation = operation, .Target = target, .Details = QStringLiteral("")});
 }
 
 bool ServiceProviderListViewModel::IsNameTaken(const QString& name,

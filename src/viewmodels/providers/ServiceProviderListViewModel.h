@@ -15,7 +15,7 @@ class AccountRepository;
 class IDialogHost;
 class IMessageService;
 class ISecurityService;
-class OperationLogRepository;
+class OperationLogWriter;
 class ServiceProviderRepository;
 
 // The service-provider page: every provider (built-in or the user's) as a card with the number
@@ -47,7 +47,7 @@ public:
     // Accounts are read from `accountRepository` without their secrets; `securityService`
     // tells whether the store is locked. Failures of the page's actions go to `messageService`.
     ServiceProviderListViewModel(ServiceProviderRepository& repository,
-                                 OperationLogRepository& operationLogRepository,
+                                 OperationLogWriter& operationLogWriter,
                                  AccountRepository& accountRepository,
                                  ISecurityService& securityService, IMessageService& messageService,
                                  QObject* parent = nullptr);
@@ -121,7 +121,6 @@ signals:
     void SelectedIconIndexChanged();
 
 private:
-    void WriteLog(const QString& operation, const QString& target);
     bool IsNameTaken(const QString& name, const ServiceProviderItemViewModel* except) const;
     void SetNewProviderError(const QString& value);
     void SetAllProviders(QList<ServiceProviderItemViewModel*> providers);
@@ -129,7 +128,7 @@ private:
     void DropCard(ServiceProviderItemViewModel* item);
 
     ServiceProviderRepository& _repository;
-    OperationLogRepository& _operationLogRepository;
+    OperationLogWriter& _operationLogWriter;
     AccountRepository& _accountRepository;
     ISecurityService& _securityService;
     IMessageService& _messages;

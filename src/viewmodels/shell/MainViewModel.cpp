@@ -69,6 +69,7 @@ const QString MainViewModel::MoonIconData = QString::fromUtf16(ThemeGlyphs::Moon
 MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
                              CategoryRepository& categoryRepository,
                              OperationLogRepository& operationLogRepository,
+                             OperationLogWriter& operationLogWriter,
                              SettingsRepository& settingsRepository,
                              ServiceProviderRepository& serviceProviderRepository,
                              IOtpService& otpService, ISecurityService& securityService,
@@ -85,13 +86,13 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
         categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
         accountRepository, securityService, messageService, this);
     _serviceProviderListVM =
-        new ServiceProviderListViewModel(serviceProviderRepository, operationLogRepository,
+        new ServiceProviderListViewModel(serviceProviderRepository, operationLogWriter,
                                          accountRepository, securityService, messageService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
     _backupService =
         std::make_unique<BackupService>(accountRepository, categoryRepository, settingsRepository,
                                         operationLogRepository, securityService);
-    _backupVM = new BackupViewModel(*_backupService, operationLogRepository, accountRepository,
+    _backupVM = new BackupViewModel(*_backupService, operationLogWriter, accountRepository,
                                     categoryRepository, settingsRepository, this);
     // After a restore, in this order, each finished before the next.
     _backupVM->SetReloadOtherPages([this] {

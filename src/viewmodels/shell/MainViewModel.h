@@ -32,6 +32,7 @@ class INtpTimeProvider;
 class IOtpService;
 class ISecurityService;
 class OperationLogRepository;
+class OperationLogWriter;
 class ServiceProviderRepository;
 class SettingsRepository;
 
@@ -90,7 +91,7 @@ public:
     MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
                   CategoryRepository& categoryRepository,
                   OperationLogRepository& operationLogRepository,
-                  SettingsRepository& settingsRepository,
+                  OperationLogWriter& operationLogWriter, SettingsRepository& settingsRepository,
                   ServiceProviderRepository& serviceProviderRepository, IOtpService& otpService,
                   ISecurityService& securityService, INtpTimeProvider& ntpTimeProvider,
                   IMessageService& messageService, QObject* parent = nullptr);

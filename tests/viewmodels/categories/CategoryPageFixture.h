@@ -7,6 +7,7 @@
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 #include "support/FakeDialogHost.h"
@@ -60,8 +61,9 @@ struct CategoryPageFixture {
     AccountRepository AccountRows{Database};
     CategoryRepository Categories{Database};
     OperationLogRepository Logs{Database};
+    OperationLogWriter LogWriter{Logs};
     SecurityService Security{Settings, AccountRows};
-    StorageService Store{Database, AccountRows, Settings, Logs, Security};
+    StorageService Store{Database, AccountRows, Settings, LogWriter, Security};
     AccountService Service{Store};
     FailingAccountService Accounts{Service};
     MessageService Messages;

@@ -10,6 +10,7 @@
 #include "services/IAccountService.h"
 #include "services/IMessageService.h"
 #include "services/INtpTimeProvider.h"
+#include "services/OperationLogWriter.h"
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
 #include "services/ServiceErrors.h"
@@ -85,10 +86,11 @@ struct ShellFixture {
     AccountRepository Accounts{Database};
     CategoryRepository Categories{Database};
     OperationLogRepository Logs{Database};
+    OperationLogWriter LogWriter{Logs};
     SettingsRepository Settings{Database};
     ServiceProviderRepository Providers{Database};
     SecurityService Security{Settings, Accounts};
-    StorageService Storage{Database, Accounts, Settings, Logs, Security};
+    StorageService Storage{Database, Accounts, Settings, LogWriter, Security};
     FakeAccountService AccountService;
     SilentNtpTimeProvider Ntp;
     TimeService Time{Settings, Ntp};
@@ -102,7 +104,8 @@ struct ShellFixture {
     }
 
     std::unique_ptr<MainViewModel> BuildMainViewModel() {
-        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs, Settings,
-                                               Providers, Otp, Security, Ntp, Messages);
+        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs,
+                                               LogWriter, Settings, Providers, Otp, Security, Ntp,
+                                               Messages);
     }
 };
