@@ -8,6 +8,7 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
+#include "services/CategoryService.h"
 #include "services/IMessageService.h"
 #include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
@@ -45,6 +46,8 @@ struct Page {
         store =
             std::make_unique<StorageService>(*context, *accounts, *settings, *logWriter, *security);
         service = std::make_unique<AccountService>(*store);
+        categoryService = std::make_unique<CategoryService>(*categories, *accounts, *service,
+                                                            *security, *logWriter);
         // One sealed secret for every account: its key is derived once, then cached.
         const QString secret = security->EncryptWithSession(QStringLiteral("JBSWY3DPEHPK3PXP"));
         context->RunInTransaction([&] {
@@ -69,8 +72,7 @@ struct Page {
     }
 
     std::unique_ptr<CategoryListViewModel> MakeViewModel() {
-        return std::make_unique<CategoryListViewModel>(*categories, *service, host, *logs,
-                                                       *settings, *accounts, *security, messages);
+        return std::make_unique<CategoryListViewModel>(*categoryService, host, *settings, messages);
     }
 
     QTemporaryDir dir;
@@ -83,6 +85,7 @@ struct Page {
     std::unique_ptr<SecurityService> security;
     std::unique_ptr<StorageService> store;
     std::unique_ptr<AccountService> service;
+    std::unique_ptr<CategoryService> categoryService;
     NoAccountPage host;
     MessageService messages;
 };

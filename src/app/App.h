@@ -7,6 +7,7 @@
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
+#include "services/CategoryService.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
 #include "services/NtpTimeProvider.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<ISecurityService> _securityService;
     std::unique_ptr<IStorageService> _storageService;
     std::unique_ptr<IAccountService> _accountService;
+    std::unique_ptr<ICategoryService> _categoryService;
     std::unique_ptr<INtpTimeProvider> _ntpTimeProvider;
     std::unique_ptr<ITimeService> _timeService;
     std::unique_ptr<IOtpService> _otpService;

@@ -14,20 +14,17 @@
 
 #include <functional>
 
-class AccountRepository;
-class CategoryRepository;
-class IAccountService;
+class ICategoryService;
 class IDialogHost;
 class IMessageService;
-class ISecurityService;
-class OperationLogRepository;
 class SettingsRepository;
 
 // The category page: every category as a card holding the accounts whose group is its name
 // (exactly), filtered by a search text and kept in the accounts' count order or the user's own
-// order. Adds, edits, merges and deletes categories, logging each change; pins accounts, takes
-// them out of a category and deletes them; the cards' rows ask for their actions by signal.
-// Category names are unique, ignoring letter case.
+// order. Adds, edits, merges and deletes categories, pins accounts, takes them out of a category
+// and deletes them, all through the category service (which logs each change of a category);
+// the cards' rows ask for their actions by signal. Category names are unique, ignoring letter
+// case.
 //
 // UI thread only. The operations named ...Async throw what the store throws ("Locked"); the
 // On... handlers, the commands and the rows' actions never throw: they show a failure as an
@@ -57,13 +54,11 @@ class CategoryListViewModel : public ViewModelBase {
     Q_PROPERTY(CategoryDragController* DragDrop READ DragDrop CONSTANT)
 
 public:
-    // Accounts are listed from `accountRepository` without their secrets (no key derivation)
-    // and saved through `accountService`; `securityService` tells whether the store is locked.
-    CategoryListViewModel(CategoryRepository& repository, IAccountService& accountService,
-                          ICategoryPageHost& host, OperationLogRepository& operationLogRepository,
-                          SettingsRepository& settingsRepository,
-                          AccountRepository& accountRepository, ISecurityService& securityService,
-                          IMessageService& messageService, QObject* parent = nullptr);
+    // The categories and their accounts are read and changed through `categoryService`; the
+    // sort mode is kept in `settingsRepository`.
+    CategoryListViewModel(ICategoryService& categoryService, ICategoryPageHost& host,
+                          SettingsRepository& settingsRepository, IMessageService& messageService,
+                          QObject* parent = nullptr);
     // Waits for store work under way.
     ~CategoryListViewModel() override;
 
@@ -113,7 +108,6 @@ public:
     void DeleteAccountAsync(CategoryAccountItemViewModel* row);
     // Takes the row's account out of its category in the background, then drops its rows.
     void RemoveAccountFromCategoryAsync(CategoryAccountItemViewModel* row);
-    void LogMergeOperationAsync(const QString& sourceCategory, const QString& targetCategory);
     // Moves the accounts of every selected card but the target to the target, logging each
     // source, then deletes the sources (in selection order), leaves multi-select mode and
     // reloads both pages; in the background. Not one transaction: what is done stays done.
@@ -168,14 +162,6 @@ signals:
     void IsBusyChanged();
 
 private:
-    // Every stored account without its secret; "Locked" while the store is locked. Safe on
-    // the worker thread.
-    AccountList ReadAccounts() const;
-    // Loads the full account, lets `change` edit it and saves it; nothing when it is gone.
-    // Worker thread.
-    void SaveAccount(const QUuid& id, const std::function<void(Account&)>& change);
-    void WriteLog(const QString& operation, const QString& target,
-                  const QString& details = QStringLiteral(""));
     // A card of this page, whose rows' actions come here.
     CategoryItemViewModel* NewCard(CategoryPtr category, const AccountList& accounts);
     bool IsNameTaken(const QString& name, const CategoryItemViewModel* except) const;
@@ -190,13 +176,9 @@ private:
     void RunStoreWork(const char* what, std::function<void()> work, std::function<void()> done,
                       std::function<void()> failed = nullptr);
 
-    CategoryRepository& _repository;
-    IAccountService& _accountService;
+    ICategoryService& _categoryService;
     ICategoryPageHost& _host;
-    OperationLogRepository& _operationLogRepository;
     SettingsRepository& _settingsRepository;
-    AccountRepository& _accountRepository;
-    ISecurityService& _securityService;
     IMessageService& _messages;
     IDialogHost* _dialogs = nullptr;
     ObjectListModel<CategoryItemViewModel> _categories;

@@ -66,15 +66,13 @@ constexpr const char16_t* AboutGlyph =
 const QString MainViewModel::SunIconData = QString::fromUtf16(ThemeGlyphs::Sun);
 const QString MainViewModel::MoonIconData = QString::fromUtf16(ThemeGlyphs::Moon);
 
-MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
-                             CategoryRepository& categoryRepository,
-                             OperationLogRepository& operationLogRepository,
-                             OperationLogWriter& operationLogWriter,
-                             SettingsRepository& settingsRepository,
-                             ServiceProviderRepository& serviceProviderRepository,
-                             IOtpService& otpService, ISecurityService& securityService,
-                             INtpTimeProvider& ntpTimeProvider, IMessageService& messageService,
-                             QObject* parent)
+MainViewModel::MainViewModel(
+    IAccountService& accountService, AccountRepository& accountRepository,
+    CategoryRepository& categoryRepository, ICategoryService& categoryService,
+    OperationLogRepository& operationLogRepository, OperationLogWriter& operationLogWriter,
+    SettingsRepository& settingsRepository, ServiceProviderRepository& serviceProviderRepository,
+    IOtpService& otpService, ISecurityService& securityService, INtpTimeProvider& ntpTimeProvider,
+    IMessageService& messageService, QObject* parent)
     : ViewModelBase(parent), _settingsRepository(settingsRepository),
       _messageService(messageService), _themeIcon(MoonIconData), _themeIconColor(LightIconColor),
       _currentLanguage(QStringLiteral("zh-CN")) {
@@ -82,9 +80,8 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                           operationLogRepository, settingsRepository, this);
     _dashboardVM->SetNavigation(*this);
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
-    _categoryListVM = new CategoryListViewModel(
-        categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
-        accountRepository, securityService, messageService, this);
+    _categoryListVM =
+        new CategoryListViewModel(categoryService, *this, settingsRepository, messageService, this);
     _serviceProviderListVM =
         new ServiceProviderListViewModel(serviceProviderRepository, operationLogWriter,
                                          accountRepository, securityService, messageService, this);

@@ -27,6 +27,7 @@ class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IAccountService;
+class ICategoryService;
 class IMessageService;
 class INtpTimeProvider;
 class IOtpService;
@@ -89,7 +90,7 @@ public:
     // Creates the pages and the navigation items and selects the dashboard, which starts its
     // loading. Failures of the loads a user starts are shown through `messageService`.
     MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
-                  CategoryRepository& categoryRepository,
+                  CategoryRepository& categoryRepository, ICategoryService& categoryService,
                   OperationLogRepository& operationLogRepository,
                   OperationLogWriter& operationLogWriter, SettingsRepository& settingsRepository,
                   ServiceProviderRepository& serviceProviderRepository, IOtpService& otpService,

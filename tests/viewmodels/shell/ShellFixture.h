@@ -6,6 +6,7 @@
 #include "data/OperationLogRepository.h"
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
+#include "services/CategoryService.h"
 #include "services/ClipboardClearService.h"
 #include "services/IAccountService.h"
 #include "services/IMessageService.h"
@@ -92,6 +93,7 @@ struct ShellFixture {
     SecurityService Security{Settings, Accounts};
     StorageService Storage{Database, Accounts, Settings, LogWriter, Security};
     FakeAccountService AccountService;
+    CategoryService CategoryStore{Categories, Accounts, AccountService, Security, LogWriter};
     SilentNtpTimeProvider Ntp;
     TimeService Time{Settings, Ntp};
     OtpService Otp{Time};
@@ -104,8 +106,8 @@ struct ShellFixture {
     }
 
     std::unique_ptr<MainViewModel> BuildMainViewModel() {
-        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs,
-                                               LogWriter, Settings, Providers, Otp, Security, Ntp,
-                                               Messages);
+        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, CategoryStore,
+                                               Logs, LogWriter, Settings, Providers, Otp, Security,
+                                               Ntp, Messages);
     }
 };
