@@ -1,25 +1,33 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
-// Shows one kind of page while it is the current one, fading it in when it arrives. The page
-// the window opens with is there at once: its first frame shows it, not a blank to fade from.
-// A page given as `page` (a file, with `pageProperties` for its required properties) is read
-// only when it is first shown, so that starting the program loads no page it does not open.
+// Shows the current page: a view file of the module, made each time the page is chosen and given
+// its properties (the page's view model as `vm`), fading in when it arrives. Once the window is
+// on screen a view is made a slice at a time between frames, so that the window keeps answering
+// while it is made, and a busy indicator stands in its place until it is ready. The page the
+// window opens with is made at once: its first frame shows it, not a blank to fade from.
 Loader {
     id: loader
 
-    property url page
-    property var pageProperties: ({})
+    // The view to show and its initial properties, given together so that they always match; an
+    // empty view shows nothing.
+    property var shown: ({ "view": "", "properties": {} })
 
     anchors.fill: parent
-    visible: active
+    asynchronous: Window.window !== null && Window.window.visible
 
-    function readPageWhenFirstShown() {
-        if (active && page.toString() !== "" && source.toString() === "")
-            setSource(page, pageProperties)
+    function show() {
+        const view = shown.view.toString()
+        // The loader keeps what it shows when given the same file again: another page with the
+        // same view would get the view of the one before.
+        if (view === "" || view === source.toString())
+            source = ""
+        if (view !== "")
+            setSource(view, shown.properties)
     }
 
-    onActiveChanged: readPageWhenFirstShown()
-    Component.onCompleted: readPageWhenFirstShown()
+    onShownChanged: show()
+    Component.onCompleted: show()
 
     onLoaded: {
         if (Window.window && Window.window.visible)
@@ -33,5 +41,11 @@ Loader {
         from: 0
         to: 1
         duration: 150
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: loader.status === Loader.Loading
+        visible: running
     }
 }
