@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Tolvane
 
 // Shows the current page: a view file of the module, made each time the page is chosen and given
 // its properties (the page's view model as `vm`), fading in when it arrives. Once the window is
@@ -29,23 +30,36 @@ Loader {
     onShownChanged: show()
     Component.onCompleted: show()
 
+    // A view's first frame brings its pictures, glyphs and shaders to the renderer and can be slow.
+    // It is drawn all but transparent with nothing moving, so that the UI thread has no frame to
+    // wait for meanwhile, and the fade starts once it is on screen.
     onLoaded: {
-        if (Window.window && Window.window.visible)
-            fadeIn.restart()
+        if (Window.window && Window.window.visible) {
+            item.opacity = 0.004
+            firstFrame.watch()
+        }
     }
 
-    NumberAnimation {
+    FrameWatcher {
+        id: firstFrame
+        onShown: {
+            if (loader.item)
+                fadeIn.restart()
+        }
+    }
+
+    OpacityAnimator {
         id: fadeIn
         target: loader.item
-        property: "opacity"
         from: 0
         to: 1
         duration: 150
     }
 
-    BusyIndicator {
+    // Made only while a view is being made: a stopped indicator would still fade itself out.
+    Loader {
         anchors.centerIn: parent
-        running: loader.status === Loader.Loading
-        visible: running
+        active: loader.status === Loader.Loading
+        sourceComponent: BusyIndicator {}
     }
 }
