@@ -24,11 +24,14 @@ App::App(QObject* parent)
       _otpService(std::make_unique<OtpService>(*_timeService)),
       _clipboardClearService(std::make_unique<::ClipboardClearService>()),
       _messageService(std::make_unique<::MessageService>()),
+      _backupService(std::make_unique<BackupService>(_accountRepository, _categoryRepository,
+                                                     _settingsRepository, _operationLogRepository,
+                                                     *_securityService)),
       _mainViewModel(std::make_unique<MainViewModel>(
           *_accountService, _accountRepository, _categoryRepository, *_categoryService,
           _operationLogRepository, _operationLogWriter, _settingsRepository,
-          _serviceProviderRepository, *_otpService, *_securityService, *_ntpTimeProvider,
-          *_messageService)) {}
+          _serviceProviderRepository, *_otpService, *_securityService, *_backupService,
+          *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {
     const QString base = DatabaseContext::LocalApplicationDataFolder();

@@ -7,6 +7,7 @@
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
+#include "services/BackupService.h"
 #include "services/CategoryService.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
@@ -31,8 +32,8 @@ struct FirstRunProbe {
 };
 
 // The composition root: builds the program's services in dependency order, the main view model
-// last (which selects the dashboard and starts its loading), and runs the start-up sequence
-// once the main window is on screen.
+// last (which selects the dashboard and starts its loading) and hands it the services, and runs
+// the start-up sequence once the main window is on screen.
 class App : public QObject {
     Q_OBJECT
 
@@ -90,5 +91,7 @@ private:
     std::unique_ptr<IOtpService> _otpService;
     std::unique_ptr<IClipboardClearService> _clipboardClearService;
     std::unique_ptr<IMessageService> _messageService;
+    // The backup page's; declared before the view models, so it outlives their work with it.
+    std::unique_ptr<BackupService> _backupService;
     std::unique_ptr<MainViewModel> _mainViewModel;
 };

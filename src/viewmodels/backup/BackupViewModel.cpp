@@ -60,6 +60,14 @@ BackupViewModel::~BackupViewModel() {
     _background.waitForFinished();
 }
 
+PageEntry BackupViewModel::Page() const {
+    // The glyph: a downward arrow above a bar.
+    return {QStringLiteral("Lang.Nav.Backup"), QStringLiteral("数据备份"),
+            QStringLiteral("M11 3H13V11.5H11zM6.5 11.5L17.5 11.5L12 17zM5 19H19a1 1 0 0 1 1 "
+                           "1V20a1 1 0 0 1 -1 1H5a1 1 0 0 1 -1 -1V20a1 1 0 0 1 1 -1z"),
+            ModuleViewUrl(QStringLiteral("backup/BackupView"))};
+}
+
 void BackupViewModel::LoadDataAsync() {
     const int accountCount = _accountRepository.GetCountAsync();
     const int categoryCount = _categoryRepository.GetCountAsync();

@@ -119,6 +119,19 @@ bool CategoryListViewModel::ParseBool(const QString& value) {
            0;
 }
 
+PageEntry CategoryListViewModel::Page() const {
+    // The glyph: a bulleted list.
+    return {
+        QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
+        QStringLiteral(
+            "M2.9 6 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM2.9 12 a1.6 1.6 0 1 0 3.2 0 a1.6 "
+            "1.6 0 1 0 -3.2 0zM2.9 18 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM9.5 5H20a1 1 0 "
+            "0 1 1 1V6a1 1 0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM9.5 11H20a1 1 0 0 1 "
+            "1 1V12a1 1 0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM9.5 17H20a1 1 0 0 1 1 "
+            "1V18a1 1 0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"),
+        ModuleViewUrl(QStringLiteral("categories/CategoryListPage"))};
+}
+
 void CategoryListViewModel::LoadAsync() {
     const QString mode = _settingsRepository.GetValueAsync(SettingKeys::CategoryManualSortMode);
     {

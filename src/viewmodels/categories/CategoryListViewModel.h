@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Account.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ObjectListModel.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
@@ -30,7 +31,7 @@ class SettingsRepository;
 // On... handlers, the commands and the rows' actions never throw: they show a failure as an
 // error toast. Changes that save accounts (a rename, a merge, a pin, a removal from a category)
 // seal their secrets anew, so they run on a worker thread, one after the other, while IsBusy.
-class CategoryListViewModel : public ViewModelBase {
+class CategoryListViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     // The cards shown: every category whose name, description or an account's name or issuer
     // holds the search text, in the current order.
@@ -63,7 +64,14 @@ public:
     ~CategoryListViewModel() override;
 
     // Where the page opens its dialogs; without one, the handlers that need one do nothing.
-    void SetDialogHost(IDialogHost& host);
+    void SetDialogHost(IDialogHost& host) override;
+
+    PageEntry Page() const override;
+    // LoadAsync.
+    QFuture<void> Load() override {
+        LoadAsync();
+        return QtFuture::makeReadyFuture();
+    }
 
     // "1", or "true" in any letter case with blanks and NULs around it.
     static bool ParseBool(const QString& value);
@@ -72,7 +80,7 @@ public:
     // shows them in the stored order (manual mode) or by account count, unsaved. Cards of
     // categories that stay keep their state; the selection keeps the categories that stay.
     void LoadAsync();
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
 
     // Orders all cards by account count, descending, then by name in the locale's collation;
     // switches manual mode off; saves the order when asked.

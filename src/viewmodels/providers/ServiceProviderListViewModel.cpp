@@ -55,6 +55,18 @@ void ServiceProviderListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
 }
 
+PageEntry ServiceProviderListViewModel::Page() const {
+    // The glyph: two buildings with windows.
+    return {QStringLiteral("Lang.Nav.ServiceProvider"), QStringLiteral("服务商模板"),
+            QStringLiteral(
+                "M3.5 3H12a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H3.5a1 1 0 0 1 -1 -1V4a1 1 0 0 1 1 -1zM5 "
+                "6H7V8H5zM8.5 6H10.5V8H8.5zM5 10H7V12H5zM8.5 10H10.5V12H8.5zM5 14H7V16H5zM8.5 "
+                "14H10.5V16H8.5zM6.5 17.5H9V21H6.5zM15.5 9H20.5a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 "
+                "1H15.5a1 1 0 0 1 -1 -1V10a1 1 0 0 1 1 -1zM16.5 12H19.5V14H16.5zM16.5 "
+                "16H19.5V18H16.5z"),
+            ModuleViewUrl(QStringLiteral("providers/ServiceProviderListPage"))};
+}
+
 void ServiceProviderListViewModel::LoadAsync() {
     const ServiceProviderList providers = _repository.GetAllAsync();
     // The account store's own rule: nothing of the accounts while it is locked.
