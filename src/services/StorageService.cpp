@@ -149,8 +149,8 @@ void StorageService::AddEncryptedAccount(Account& account, const QString& encryp
         account.SetCreatedAt(DateTime::UtcNow());
     account.SetUpdatedAt(DateTime::UtcNow());
     _accountRepository.AddAsync(*Clone(account, encryptedSecret));
-    WriteLog(QStringLiteral("op.add_account"), GetAccountTarget(account),
-             GetAccountDetails(account));
+    _operationLogWriter.Write(QStringLiteral("op.add_account"), GetAccountTarget(account),
+                              GetAccountDetails(account));
 }
 
 bool StorageService::ExportDataAsync(const QString& filePath, const QString& password) {
@@ -177,8 +177,9 @@ bool StorageService::ExportDataAsync(const QString& filePath, const QString& pas
     const QString encrypted = _securityService.Encrypt(payload.ToJson(), password);
     // Plain secrets sit inside the encryption: owner-only, written in one step.
     SafeFile::WriteReplacing(filePath, encrypted.toUtf8(), true);
-    WriteLog(QStringLiteral("op.export_backup"), FileNamePart(filePath),
-             QStringLiteral("Accounts=") + QString::number(payload.Accounts->size()));
+    _operationLogWriter.Write(QStringLiteral("op.export_backup"), FileNamePart(filePath),
+                              QStringLiteral("Accounts=") +
+                                  QString::number(payload.Accounts->size()));
     return true;
 }
 
@@ -204,8 +205,8 @@ bool StorageService::ImportDataAsync(const QString& filePath, const QString& pas
         for (size_t i = 0; i < accounts.size(); ++i)
             AddEncryptedAccount(*accounts[i], sealed[qsizetype(i)]);
         UpdateSettingsAsync(*payload->Settings);
-        WriteLog(QStringLiteral("op.import_backup"), FileNamePart(filePath),
-                 QStringLiteral("Accounts=") + QString::number(accounts.size()));
+        _operationLogWriter.Write(QStringLiteral("op.import_backup"), FileNamePart(filePath),
+                                  QStringLiteral("Accounts=") + QString::number(accounts.size()));
     });
     return true;
 }
@@ -237,28 +238,29 @@ void StorageService::UpdateSettingsAsync(const Settings& settings) {
                                       QString::number(settings.RefreshPeriod()));
     _settingsRepository.SetValueAsync(SettingKeys::AutoLockMinutes,
                                       QString::number(settings.AutoLockMinutes()));
-    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
-             QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
-                 settings.Language() + QStringLiteral("; RefreshPeriod=") +
-                 QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
-                 QString::number(settings.AutoLockMinutes()));
+    _operationLogWriter.Write(
+        QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
+        QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
+            settings.Language() + QStringLiteral("; RefreshPeriod=") +
+            QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
+            QString::number(settings.AutoLockMinutes()));
 }
 
 void StorageService::UpdateAccountAsync(Account& account) {
     EnsureUnlocked();
     account.SetUpdatedAt(DateTime::UtcNow());
     _accountRepository.UpdateAsync(*Clone(account, SecretToStore(account)));
-    WriteLog(QStringLiteral("op.update_account"), GetAccountTarget(account),
-             GetAccountDetails(account));
+    _operationLogWriter.Write(QStringLiteral("op.update_account"), GetAccountTarget(account),
+                              GetAccountDetails(account));
 }
 
 void StorageService::DeleteAccountAsync(const QUuid& id) {
     EnsureUnlocked();
     const AccountPtr existing = _accountRepository.GetByIdAsync(id);
     _accountRepository.DeleteAsync(id);
-    WriteLog(QStringLiteral("op.delete_account"),
-             existing ? GetAccountTarget(*existing) : Guid::ToText(id),
-             existing ? GetAccountDetails(*existing) : QStringLiteral(""));
+    _operationLogWriter.Write(QStringLiteral("op.delete_account"),
+                              existing ? GetAccountTarget(*existing) : Guid::ToText(id),
+                              existing ? GetAccountDetails(*existing) : QStringLiteral(""));
 }
 
 int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
@@ -312,8 +314,8 @@ int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
             _accountRepository.UpdateAsync(*rows[i]);
         }
     });
-    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
-             QStringLiteral("RotateAccountSecrets"));
+    _operationLogWriter.Write(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
+                              QStringLiteral("RotateAccountSecrets"));
     return int(std::count_if(rotations.begin(), rotations.end(),
                              [](const Rotation& rotation) { return rotation.Unopened; }));
 }
@@ -408,15 +410,6 @@ std::optional<QString> StorageService::DecryptForRotation(const QString& secret,
         }
     }
     return std::nullopt;
-}
-
-void StorageService::WriteLog(const QString& operation, const QString& target,
-                              const QString& details) {
-    OperationLog log;
-    log.Operation = operation;
-    log.Target = target;
-    log.Details = details;
-    _operationLogRepository.AddAsync(log);
 }
 
 bool StorageService::IsEncryptedFormat(const QString& secret) {

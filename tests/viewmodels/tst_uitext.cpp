@@ -4,6 +4,7 @@
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +57,18 @@ private slots:
                  QStringLiteral("Lang.Theme.Dark"));
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         AppAppearance::ApplyTheme(QStringLiteral("Dark"));
+    }
+
+    // The lookups read whichever resources are installed, not only a running application's.
+    void lookupsReadTheInstalledResources() {
+        _app.reset();
+        ApplicationResources resources;
+        resources.SetLanguageDictionary(*UiTextDictionaries::Build(QStringLiteral("en-US")));
+        const auto uninstall = qScopeGuard([] { UiText::Install(nullptr); });
+        UiText::Install(&resources);
+        QCOMPARE(Copied(), QStringLiteral("Copied"));
+        UiText::Install(nullptr);
+        QCOMPARE(Copied(), QStringLiteral("Lang.CopySuccess"));
     }
 
     void onlyOneApplicationAtATime() {

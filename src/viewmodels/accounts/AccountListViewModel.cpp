@@ -326,6 +326,20 @@ void AccountListViewModel::StopTimer() {
     _timer.stop();
 }
 
+PageEntry AccountListViewModel::Page() const {
+    // The glyph: four tiles.
+    return {
+        QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
+        QStringLiteral(
+            "M4.6 3H9.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 "
+            "-1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM14.6 3H19.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 "
+            "1 -1.6 1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM4.6 13H9.4a1.6 "
+            "1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 "
+            "1.6 0 0 1 1.6 -1.6zM14.6 13H19.4a1.6 1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 "
+            "1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 -1.6z"),
+        ModuleViewUrl(QStringLiteral("accounts/AccountListPage"))};
+}
+
 void AccountListViewModel::OnLanguageChanged() {
     RaisePropertyChanged(QStringLiteral("IsSelectionMode"));
 }

@@ -2,6 +2,7 @@
 
 #include "models/Account.h"
 #include "models/Category.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/accounts/AccountCardListModel.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
@@ -28,7 +29,7 @@ class IOtpService;
 // that failed; what was stored before stays stored. A write of an account that was deleted
 // meanwhile (RecordNotFoundError) also drops its card. LoadAsync reads the accounts off the UI
 // thread: its future finishes, or fails with the store's error, on the UI thread.
-class AccountListViewModel : public ViewModelBase {
+class AccountListViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(QString SearchQuery READ SearchQuery WRITE SetSearchQuery NOTIFY SearchQueryChanged)
     // The categories' names, in the order of Categories(), for the category filter.
@@ -102,9 +103,15 @@ public:
     void UpdateAccountNames();
     void StopTimer();
     // Announces IsSelectionMode again, so texts derived from it follow the new language.
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
     // Makes every card's icon be drawn again in the current theme's colours.
     void RefreshIconColors();
+
+    PageEntry Page() const override;
+    // LoadAsync, whose future carries the store's error.
+    QFuture<void> Load() override { return LoadAsync(); }
+    // RefreshIconColors.
+    void OnThemeChanged() override { RefreshIconColors(); }
 
     const QList<AccountItemViewModel*>& Accounts() const { return _accounts; }
     AccountCardListModel* FilteredAccounts() const { return _filteredAccounts; }

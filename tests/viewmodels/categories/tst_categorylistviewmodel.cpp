@@ -24,14 +24,6 @@ QStringList RowNames(const CategoryItemViewModel* item) {
     return names;
 }
 
-// Each log line without its details: "operation|target".
-QStringList Heads(const QStringList& logLines) {
-    QStringList heads;
-    for (const QString& line : logLines)
-        heads.append(line.section(u'|', 0, 1));
-    return heads;
-}
-
 } // namespace
 
 class CategoryListViewModelTest : public QObject {
@@ -542,7 +534,7 @@ private slots:
         f->Dialogs.Close(form->Merge());
         QVERIFY(f->WaitIdle());
 
-        QCOMPARE(Heads(f->LogLines()),
+        QCOMPARE(LogHeads(f->LogLines()),
                  (QStringList{"op.update_account|i / a1", "op.update_account|i / a2",
                               "op.merge_category|A -> C", "op.update_account|i / b1",
                               "op.merge_category|B -> C", "op.delete_category|A",

@@ -17,8 +17,8 @@
 
 #include <QQmlEngine>
 
-// The account pages' view models as QML types, so views declare them as property types and the main
-// window picks a page by its view model's type. C++ creates them; QML only receives them.
+// The account pages' view models as QML types, so views declare them as property types. C++ creates
+// them; QML only receives them.
 
 struct DashboardViewModelForeign {
     Q_GADGET
