@@ -9,6 +9,7 @@
 #include "data/SettingsRepository.h"
 #include "services/BackupService.h"
 #include "services/SecurityService.h"
+#include "utils/Base32.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -20,6 +21,11 @@ namespace {
 
 constexpr int AccountCount = 1000;
 const QString Password = QStringLiteral("backup password");
+
+// A Base32 secret of its own for every account: a restore refuses any other.
+QString SecretOf(int i) {
+    return Base32::Encode(QStringLiteral("secret %1").arg(i).toUtf8());
+}
 
 // 1,000 accounts, each secret under the empty password with its own salt, 20 categories and a
 // few settings.
@@ -37,9 +43,8 @@ struct BackupDatabase {
         QList<int> indexes;
         for (int i = 0; i < AccountCount; ++i)
             indexes << i;
-        const QList<QString> secrets = QtConcurrent::blockingMapped(indexes, [&](int i) {
-            return sealer.Encrypt(QStringLiteral("JBSWY3DPEHPK3PX%1").arg(i), QStringLiteral(""));
-        });
+        const QList<QString> secrets = QtConcurrent::blockingMapped(
+            indexes, [&](int i) { return sealer.Encrypt(SecretOf(i), QStringLiteral("")); });
         context->RunInTransaction([&] {
             for (int i = 0; i < AccountCount; ++i) {
                 Account account;
@@ -127,8 +132,10 @@ void Restore(benchmark::State& state, const BackupFile& file) {
         state.ResumeTiming();
         const ImportResult result =
             backup.ImportAsync(file, Password, ImportMode::Overwrite, ConflictStrategy::Skip);
-        if (!result.Success || result.AccountsImported != AccountCount)
+        if (!result.Success || result.AccountsImported != AccountCount) {
             state.SkipWithError(qPrintable(result.ErrorMessage));
+            break;
+        }
     }
     ReportBound(state);
 }
@@ -154,10 +161,41 @@ void BM_RestorePlain1000(benchmark::State& state) {
                          *database.logs, *security);
     BackupData data = backup.CollectBackupData(true, false);
     for (int i = 0; i < AccountCount; ++i)
-        (*data.Accounts)[size_t(i)].Secret = QStringLiteral("JBSWY3DPEHPK3PX%1").arg(i);
+        (*data.Accounts)[size_t(i)].Secret = SecretOf(i);
     Restore(state, backup.SealBackupData(data, Password));
 }
 BENCHMARK(BM_RestorePlain1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same accounts with 40,000 setting keys: 4,000 spellings of a key the program uses and
+// 36,000 keys it does not. Compared with BM_Restore1000; bench_backup
+// --benchmark_filter=Settings run alone under /usr/bin/time -v gives its peak memory.
+void BM_Restore1000With40000Settings(benchmark::State& state) {
+    BackupDatabase& database = Database();
+    const auto security = database.NewSession();
+    BackupService backup(*database.accounts, *database.categories, *database.settings,
+                         *database.logs, *security);
+    BackupData data = backup.CollectBackupData(true, false);
+    const QString known = QStringLiteral("Security.ClipboardClearDelaySeconds");
+    for (int i = 0; i < 4000; ++i) {
+        // The bits of i pick which letters are upper case: every spelling differs.
+        QString spelling = known.toLower();
+        int bit = 0;
+        for (QChar& c : spelling) {
+            if (c.isLetter() && ((i >> bit++) & 1) != 0)
+                c = c.toUpper();
+        }
+        data.Settings->Set(spelling, QString::number(i % 60 + 1));
+    }
+    for (int i = 0; i < 36000; ++i)
+        data.Settings->Set(QStringLiteral("Plugin.Setting.%1").arg(i), QStringLiteral("value"));
+    state.counters["settings"] = double(data.Settings->Count());
+    Restore(state, backup.SealBackupData(data, Password));
+}
+BENCHMARK(BM_Restore1000With40000Settings)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->MeasureProcessCPUTime()

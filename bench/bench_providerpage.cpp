@@ -9,6 +9,7 @@
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 #include "viewmodels/providers/ServiceProviderListViewModel.h"
@@ -33,9 +34,11 @@ struct Page {
         providers = std::make_unique<ServiceProviderRepository>(*context);
         providers->InitializeBuiltInProvidersAsync();
         logs = std::make_unique<OperationLogRepository>(*context);
+        logWriter = std::make_unique<OperationLogWriter>(*logs);
         security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
-        store = std::make_unique<StorageService>(*context, *accounts, *settings, *logs, *security);
+        store =
+            std::make_unique<StorageService>(*context, *accounts, *settings, *logWriter, *security);
         service = std::make_unique<AccountService>(*store);
         const QString secret = security->EncryptWithSession(QStringLiteral("JBSWY3DPEHPK3PXP"));
         const auto& builtIns = BuiltInServiceProviders::All();
@@ -51,7 +54,7 @@ struct Page {
     }
 
     std::unique_ptr<ServiceProviderListViewModel> MakeViewModel() {
-        return std::make_unique<ServiceProviderListViewModel>(*providers, *logs, *accounts,
+        return std::make_unique<ServiceProviderListViewModel>(*providers, *logWriter, *accounts,
                                                               *security, messages);
     }
 
@@ -61,6 +64,7 @@ struct Page {
     std::unique_ptr<AccountRepository> accounts;
     std::unique_ptr<ServiceProviderRepository> providers;
     std::unique_ptr<OperationLogRepository> logs;
+    std::unique_ptr<OperationLogWriter> logWriter;
     std::unique_ptr<SecurityService> security;
     std::unique_ptr<StorageService> store;
     std::unique_ptr<AccountService> service;

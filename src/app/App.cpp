@@ -13,17 +13,24 @@ App::App(QObject* parent)
     : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository,
                                                                             _accountRepository)),
       _storageService(std::make_unique<StorageService>(_databaseContext, _accountRepository,
-                                                       _settingsRepository, _operationLogRepository,
+                                                       _settingsRepository, _operationLogWriter,
                                                        *_securityService)),
       _accountService(std::make_unique<AccountService>(*_storageService)),
+      _categoryService(std::make_unique<CategoryService>(_categoryRepository, _accountRepository,
+                                                         *_accountService, *_securityService,
+                                                         _operationLogWriter)),
       _ntpTimeProvider(std::make_unique<NtpTimeProvider>()),
       _timeService(std::make_unique<TimeService>(_settingsRepository, *_ntpTimeProvider)),
       _otpService(std::make_unique<OtpService>(*_timeService)),
       _clipboardClearService(std::make_unique<::ClipboardClearService>()),
       _messageService(std::make_unique<::MessageService>()),
+      _backupService(std::make_unique<BackupService>(_accountRepository, _categoryRepository,
+                                                     _settingsRepository, _operationLogRepository,
+                                                     *_securityService)),
       _mainViewModel(std::make_unique<MainViewModel>(
-          *_accountService, _accountRepository, _categoryRepository, _operationLogRepository,
-          _settingsRepository, _serviceProviderRepository, *_otpService, *_securityService,
+          *_accountService, _accountRepository, _categoryRepository, *_categoryService,
+          _operationLogRepository, _operationLogWriter, _settingsRepository,
+          _serviceProviderRepository, *_otpService, *_securityService, *_backupService,
           *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {

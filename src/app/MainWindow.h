@@ -36,14 +36,17 @@ public:
     // The copy handlers of the account page clear the clipboard through it.
     void SetClipboardClearService(IClipboardClearService& service);
     // Builds the window bound to the view model with the account page's actions over this
-    // window, hands the category, provider, log and backup pages this window as their dialog
-    // host, and starts the backup page's first load, unobserved.
+    // window, hands every page this window as its dialog host, and starts the backup page's
+    // first load, unobserved.
     void SetDataContext(MainViewModel& mainViewModel);
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.
     void Attach(App& app);
     // Shows the window centred on its screen, then tells it has opened.
     void Show();
+    // Brings the window (and a modal dialog over it, or the message that took its place) to the
+    // front of the desktop, out of its minimised state; nothing while none is shown.
+    void BringToFront();
 
     QQuickWindow* Window() const { return _window; }
     // The account page's actions, from SetDataContext on.

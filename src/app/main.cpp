@@ -1,21 +1,45 @@
 #include "RegisterUiTypes.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "data/DatabaseContext.h"
 #include "services/OperationLogCli.h"
+#include "viewmodels/UiText.h"
+#include "viewmodels/UiTextDictionary.h"
+#include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A start waits this long for another program on the data folder to let go of it: one about to
+// end, or a command-line run.
+constexpr auto WindowClaimWait = 5s;
+constexpr auto CommandLineClaimWait = 2s;
+
+// The data folder, made if need be; empty when it cannot be made, which the store reports.
+QString DataFolderOrEmpty() {
+    try {
+        return DatabaseContext().DataFolder();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 // Loading the OpenGL driver (Mesa with LLVM here) is the largest single step before the first
 // frame, and the first window would do it on the UI thread. A throwaway context made on a helper
@@ -39,9 +63,29 @@ void SetWindowIcon() {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tolvane/Assets/app.svg")));
 }
 
-// The desktop user interface; returns when the main window has closed.
+// Another program holds the data folder and none of its windows answered: says so, and ends
+// when the message is closed. The stored language is that program's to read: the message takes
+// the system's language when the dictionaries have it, else English.
+int ShowAlreadyRunning(MainWindow& window) {
+    const QString system = QLocale::system().name().replace(u'_', u'-');
+    AppAppearance::ApplyLanguage(
+        UiTextDictionaries::Codes().contains(system) ? system : QStringLiteral("en-US"));
+    SetWindowIcon();
+    if (window.ShowMessageAsync(QStringLiteral("Tolvane"),
+                                UiText::Get(QStringLiteral("Lang.AlreadyRunning")),
+                                [] { QCoreApplication::exit(0); }) == nullptr)
+        return 0;
+    return QGuiApplication::exec();
+}
+
+// The desktop user interface; returns when the main window has closed. A start on a data folder
+// that another program's window has brings that window forward and ends, opening no store.
 int RunDesktop(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
+    SingleInstance instance(DataFolderOrEmpty());
+    const SingleInstance::Claim claim = instance.ClaimForWindow(WindowClaimWait);
+    if (claim == SingleInstance::Claim::Forwarded)
+        return 0;
     std::jthread graphicsDriver = StartLoadingGraphicsDriver();
     UiApplication ui;
     QQmlApplicationEngine engine;
@@ -51,6 +95,12 @@ int RunDesktop(int argc, char* argv[]) {
     // Declared before the window, so the window (which shows the view model) goes first.
     std::unique_ptr<App> app;
     MainWindow window(engine);
+    if (claim == SingleInstance::Claim::Busy) {
+        JoinIfStarted(graphicsDriver);
+        return ShowAlreadyRunning(window);
+    }
+    QObject::connect(&instance, &SingleInstance::ActivationRequested, &window,
+                     &MainWindow::BringToFront);
     QObject::connect(&window, &MainWindow::StartupFailureClosed, &application,
                      [] { QCoreApplication::exit(1); });
     try {
@@ -84,8 +134,16 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
 
-    if (const std::optional<int> status = OperationLogCli::TryRun(args))
-        return *status;
+    if (OperationLogCli::IsRequested(args)) {
+        // The window's program owns the store while it runs; a run beside it would write
+        // under its feet.
+        SingleInstance instance(DataFolderOrEmpty());
+        if (!instance.ClaimForCommandLine(CommandLineClaimWait)) {
+            std::fprintf(stderr, "Tolvane is running on this data folder; close it first.\n");
+            return 1;
+        }
+        return OperationLogCli::TryRun(args).value_or(0);
+    }
 
     return RunDesktop(argc, argv);
 }

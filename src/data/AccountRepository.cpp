@@ -1,5 +1,6 @@
 #include "data/AccountRepository.h"
 
+#include "data/RecordNotFoundError.h"
 #include "data/RowValues.h"
 
 #include <algorithm>
@@ -101,7 +102,8 @@ void AccountRepository::UpdateAsync(const Account& account) {
                                                                 "    IsFavorite = $isFavorite\r\n"
                                                                 "WHERE Id = $id"));
     BindParameters(command, account);
-    command.Execute();
+    RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(), RecordNotFoundError::Kind::Account,
+                                              account.Id());
 }
 
 void AccountRepository::DeleteAsync(const QUuid& id) {
@@ -110,7 +112,8 @@ void AccountRepository::DeleteAsync(const QUuid& id) {
     SqliteStatement command =
         connection.Prepare(QStringLiteral("DELETE FROM Accounts WHERE Id = $id"));
     command.Bind("$id", Guid::ToText(id));
-    command.Execute();
+    RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(), RecordNotFoundError::Kind::Account,
+                                              id);
 }
 
 void AccountRepository::DeleteAllAsync() {

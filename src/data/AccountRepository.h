@@ -22,7 +22,8 @@ public:
     // The account, or null when no row has that id.
     AccountPtr GetByIdAsync(const QUuid& id) const;
     void AddAsync(const Account& account);
-    // Rewrites every column but Id, CreatedAt included.
+    // Rewrites every column but Id, CreatedAt included. Both throw RecordNotFoundError when no
+    // row has the Id: an account deleted meanwhile is neither written back nor deleted twice.
     void UpdateAsync(const Account& account);
     void DeleteAsync(const QUuid& id);
     void DeleteAllAsync();

@@ -1,5 +1,6 @@
 #include "data/CategoryRepository.h"
 
+#include "data/RecordNotFoundError.h"
 #include "data/RowValues.h"
 
 namespace {
@@ -58,7 +59,8 @@ void CategoryRepository::UpdateAsync(const Category& category) {
         QStringLiteral("UPDATE Categories SET Name = $name, Description = $description, "
                        "SortOrder = $sortOrder WHERE Id = $id"));
     BindCategory(command, category);
-    command.Execute();
+    RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(),
+                                              RecordNotFoundError::Kind::Category, category.Id());
     emit CategoriesChanged();
 }
 
@@ -68,6 +70,7 @@ void CategoryRepository::DeleteAsync(const QUuid& id) {
     SqliteStatement command =
         connection.Prepare(QStringLiteral("DELETE FROM Categories WHERE Id = $id"));
     command.Bind("$id", Guid::ToText(id));
-    command.Execute();
+    RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(),
+                                              RecordNotFoundError::Kind::Category, id);
     emit CategoriesChanged();
 }

@@ -19,6 +19,7 @@ public:
     CategoryList GetAllAsync() const;
     int GetCountAsync() const;
     void AddAsync(const Category& category);
+    // Both throw RecordNotFoundError when no row has the Id (a category deleted meanwhile).
     void UpdateAsync(const Category& category);
     void DeleteAsync(const QUuid& id);
     // Runs `work` as one transaction with every change it makes on this thread through this
@@ -28,8 +29,7 @@ public:
     }
 
 signals:
-    // Raised once after every successful add, update or delete, also when no row matched,
-    // on the thread that ran it.
+    // Raised once after every successful add, update or delete, on the thread that ran it.
     void CategoriesChanged();
 
 private:

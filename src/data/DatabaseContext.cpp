@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -135,7 +136,7 @@ void DatabaseContext::RunInTransaction(const std::function<void()>& work) const 
     }
     SqliteConnection connection(_databasePath);
     connection.Open();
-    Ambient ambient{this, &connection, {}};
+    Ambient ambient{this, &connection, {}, {}};
     Ambient* const previous = _ambient;
     _ambient = &ambient;
     try {
@@ -149,9 +150,14 @@ void DatabaseContext::RunInTransaction(const std::function<void()>& work) const 
     _ambient = previous;
 }
 
-void DatabaseContext::OnRollback(std::function<void()> undo) const {
-    if (Ambient* ambient = CurrentAmbient())
-        ambient->Undo.push_back(std::move(undo));
+void DatabaseContext::SnapshotOnce(
+    const void* owner, const std::function<std::function<void()>()>& takeSnapshot) const {
+    Ambient* ambient = CurrentAmbient();
+    if (ambient == nullptr || std::find(ambient->Snapshotted.cbegin(), ambient->Snapshotted.cend(),
+                                        owner) != ambient->Snapshotted.cend())
+        return;
+    ambient->Undo.push_back(takeSnapshot());
+    ambient->Snapshotted.push_back(owner);
 }
 
 void DatabaseContext::InitializeAsync() const {

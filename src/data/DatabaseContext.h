@@ -24,11 +24,15 @@ public:
     SqliteConnection CreateConnection() const;
 
     // Runs `work` so that every operation it makes through this context on this thread
-    // commits or rolls back as one. `undo` actions registered meanwhile with OnRollback run
-    // (newest first) when the work fails, to put in-memory state back.
+    // commits or rolls back as one. The undo actions kept meanwhile by SnapshotOnce run (newest
+    // first) when the work fails, to put in-memory state back.
     void RunInTransaction(const std::function<void()>& work) const;
-    // Outside a transaction this does nothing.
-    void OnRollback(std::function<void()> undo) const;
+    // Inside a transaction on this thread, the first call for `owner` calls `takeSnapshot` and
+    // keeps the undo action it returns; later calls for the same owner do nothing, as the
+    // snapshot from before its first change puts back all of them. Outside a transaction this
+    // does nothing.
+    void SnapshotOnce(const void* owner,
+                      const std::function<std::function<void()>()>& takeSnapshot) const;
 
     // Creates what is missing of the schema and adds the two migrated columns.
     void InitializeAsync() const;
@@ -49,6 +53,8 @@ private:
         const DatabaseContext* Owner;
         SqliteConnection* Connection;
         std::vector<std::function<void()>> Undo;
+        // Whose snapshot Undo holds.
+        std::vector<const void*> Snapshotted;
     };
     Ambient* CurrentAmbient() const;
     static thread_local Ambient* _ambient;

@@ -1,6 +1,7 @@
 #include "data/ServiceProviderRepository.h"
 
 #include "data/BuiltInServiceProviders.h"
+#include "data/RecordNotFoundError.h"
 #include "data/RowValues.h"
 
 namespace {
@@ -80,7 +81,8 @@ void ServiceProviderRepository::UpdateAsync(const ServiceProvider& provider) con
         .BindOptional("$description", provider.Description())
         .Bind("$sortOrder", provider.SortOrder())
         .Bind("$isBuiltIn", provider.IsBuiltIn() ? 1 : 0);
-    update.Execute();
+    RecordNotFoundError::ThrowWhenNoneChanged(
+        update.Execute(), RecordNotFoundError::Kind::ServiceProvider, provider.Id());
 }
 
 void ServiceProviderRepository::DeleteAsync(const QUuid& id) const {
@@ -89,7 +91,8 @@ void ServiceProviderRepository::DeleteAsync(const QUuid& id) const {
     SqliteStatement remove =
         connection.Prepare(QStringLiteral("DELETE FROM ServiceProviders WHERE Id = $id"));
     remove.Bind("$id", Guid::ToText(id));
-    remove.Execute();
+    RecordNotFoundError::ThrowWhenNoneChanged(remove.Execute(),
+                                              RecordNotFoundError::Kind::ServiceProvider, id);
 }
 
 void ServiceProviderRepository::InitializeBuiltInProvidersAsync() const {

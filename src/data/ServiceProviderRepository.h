@@ -14,7 +14,8 @@ public:
     // The first provider with exactly this name, or null.
     ServiceProviderPtr GetByNameAsync(const QString& name) const;
     void AddAsync(const ServiceProvider& provider) const;
-    // Overwrites everything but CreatedAt of the row with the provider's Id.
+    // Overwrites everything but CreatedAt of the row with the provider's Id. Both throw
+    // RecordNotFoundError when no row has the Id (a provider deleted meanwhile).
     void UpdateAsync(const ServiceProvider& provider) const;
     void DeleteAsync(const QUuid& id) const;
 

@@ -20,13 +20,18 @@ SettingsDictionary SettingsRepository::GetAllFromDbAsync() const {
 }
 
 void SettingsRepository::PreloadAsync() {
-    _cache = GetAllFromDbAsync();
+    SettingsDictionary all = GetAllFromDbAsync();
+    const std::lock_guard lock(_cacheMutex);
+    _cache = std::move(all);
 }
 
 QString SettingsRepository::GetValueAsync(const QString& key) const {
     RequireKey(key);
-    if (_cache)
-        return _cache->Value(key);
+    {
+        const std::lock_guard lock(_cacheMutex);
+        if (_cache)
+            return _cache->Value(key);
+    }
     SqliteConnection connection = _context.CreateConnection();
     connection.Open();
     SqliteStatement select =
@@ -37,11 +42,19 @@ QString SettingsRepository::GetValueAsync(const QString& key) const {
 
 void SettingsRepository::SetValueAsync(const QString& key, const QString& value) {
     RequireKey(key);
-    if (_cache) {
-        // A rolled-back transaction must not leave its value behind in the cache.
-        const SettingsDictionary before = *_cache;
-        _context.OnRollback([this, before] { _cache = before; });
-        _cache->Replace(key, value);
+    {
+        const std::lock_guard lock(_cacheMutex);
+        if (_cache) {
+            // A rolled-back transaction must not leave its values behind in the cache. One copy
+            // per transaction: a copy per write would make a restore of many settings quadratic.
+            _context.SnapshotOnce(this, [this] {
+                return [this, before = *_cache]() mutable {
+                    const std::lock_guard undoLock(_cacheMutex);
+                    _cache = std::move(before);
+                };
+            });
+            _cache->Replace(key, value);
+        }
     }
     SqliteConnection connection = _context.CreateConnection();
     connection.Open();
@@ -53,5 +66,10 @@ void SettingsRepository::SetValueAsync(const QString& key, const QString& value)
 }
 
 SettingsDictionary SettingsRepository::GetAllAsync() const {
-    return _cache ? *_cache : GetAllFromDbAsync();
+    {
+        const std::lock_guard lock(_cacheMutex);
+        if (_cache)
+            return *_cache;
+    }
+    return GetAllFromDbAsync();
 }

@@ -3,10 +3,12 @@
 #include "data/DatabaseContext.h"
 #include "data/SettingsDictionary.h"
 
+#include <mutex>
 #include <optional>
 
 // Reads and writes the key-value settings; after PreloadAsync reads come from memory and
-// writes go through the cache to the table.
+// writes go through the cache to the table. Any thread: the cache is guarded, so a restore may
+// write from a worker while the UI thread reads. Failing statements throw SqliteError.
 class SettingsRepository {
 public:
     explicit SettingsRepository(const DatabaseContext& context) : _context(context) {}
@@ -14,6 +16,8 @@ public:
     void PreloadAsync();
     // The value, or a null text when there is no such setting.
     QString GetValueAsync(const QString& key) const;
+    // Inside a transaction the first write takes one copy of the cache, which a rollback puts
+    // back; later writes in it copy nothing.
     void SetValueAsync(const QString& key, const QString& value);
     // A snapshot: later writes do not change it.
     SettingsDictionary GetAllAsync() const;
@@ -22,5 +26,6 @@ private:
     SettingsDictionary GetAllFromDbAsync() const;
 
     const DatabaseContext& _context;
+    mutable std::mutex _cacheMutex;
     std::optional<SettingsDictionary> _cache;
 };

@@ -162,9 +162,10 @@ bool SqliteStatement::Step() {
     _connection->Throw(rc);
 }
 
-void SqliteStatement::Execute() {
+int SqliteStatement::Execute() {
     while (Step()) {
     }
+    return sqlite3_changes(_connection->Handle());
 }
 
 bool SqliteStatement::IsNull(int column) const {

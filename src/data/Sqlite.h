@@ -85,8 +85,9 @@ public:
 
     // Advances to the next row; false when there is none.
     bool Step();
-    // Runs a statement that returns no rows.
-    void Execute();
+    // Runs a statement that returns no rows; returns how many rows it inserted, changed or
+    // deleted (rows changed by triggers not counted).
+    int Execute();
 
     bool IsNull(int column) const;
     // SQLite's text rendering of the value; a null QString for NULL.

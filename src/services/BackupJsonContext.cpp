@@ -1,8 +1,9 @@
 #include "services/BackupJsonContext.h"
 
 #include "utils/Json.h"
+#include "utils/SafeFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -258,7 +259,9 @@ std::optional<BackupData> DeserializeBackupData(const QString& json) {
     if (root.IsNull())
         return std::nullopt;
     RequireObject(root, QStringLiteral("BackupData"));
-    BackupData data;
+    // A list the payload leaves out is not an empty one: a restore that took it so would delete
+    // every account in place of none.
+    BackupData data{std::nullopt, std::nullopt, std::nullopt, std::vector<BackupOperationLog>{}};
     for (const auto& [name, v] : root.Members()) {
         if (name == u"accounts")
             data.Accounts = ListFromJson<BackupAccount>(v, name, AccountFromJson);
@@ -282,23 +285,17 @@ QString DecodeUtf8(const QByteArray& bytes) {
 }
 
 QString ReadFileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()).toStdString());
-    const auto tooLarge = [] {
-        return std::runtime_error("The file is larger than 64 MiB; no backup is that large.");
-    };
-    if (file.size() > MaxFileBytes)
-        throw tooLarge();
-    // Read one byte past the limit, for files whose size is not known in advance.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes)
-        throw tooLarge();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()).toStdString());
-    return DecodeUtf8(bytes);
+    // A pipe or a device would block the read for good, or never end.
+    const std::optional<QByteArray> bytes = SafeFile::ReadRegularFile(path, MaxFileBytes);
+    if (bytes)
+        return DecodeUtf8(*bytes);
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > MaxFileBytes)
+        throw std::runtime_error("The file is larger than 64 MiB; no backup is that large.");
+    throw std::runtime_error(
+        QStringLiteral("Cannot read '%1': it is missing, unreadable or not a regular file.")
+            .arg(path)
+            .toStdString());
 }
 
 } // namespace BackupJsonContext

@@ -11,7 +11,8 @@
 // declaration order, every member written (null where there is none), two-space indentation, and
 // everything outside printable ASCII plus " & ' + < > ` written as \uXXXX escapes. Reading is
 // strict: exact member names, 32-bit integers in plain notation, 36-character GUIDs; unknown
-// members are skipped, missing ones keep their defaults, and a repeated one takes its last value.
+// members are skipped, missing ones keep their defaults (except the payload's accounts, categories
+// and settings, which are then null), and a repeated one takes its last value.
 // Stateless; safe from any thread.
 namespace BackupJsonContext {
 
@@ -30,7 +31,8 @@ std::optional<BackupData> DeserializeBackupData(const QString& json);
 QString DecodeUtf8(const QByteArray& bytes);
 
 // The text of the backup file at `path`: at most MaxFileBytes, strict UTF-8. Throws
-// std::runtime_error when the file cannot be read, is too large or is not UTF-8.
+// std::runtime_error when the file cannot be read, is no regular file (a pipe is refused, not
+// waited on), is too large or is not UTF-8.
 QString ReadFileText(const QString& path);
 
 } // namespace BackupJsonContext

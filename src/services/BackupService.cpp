@@ -4,11 +4,13 @@
 #include "data/CategoryRepository.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingKeys.h"
+#include "data/SettingsDictionary.h"
 #include "data/SettingsRepository.h"
 #include "services/BackupJsonContext.h"
 #include "services/ISecurityService.h"
 #include "services/SecretCipher.h"
 #include "services/ServiceErrors.h"
+#include "utils/AccountRules.h"
 #include "utils/OpenSslLifetime.h"
 
 #include <QHash>
@@ -29,6 +31,24 @@ bool IsBlank(const QString& text) {
 // The store's rule: a secret with three ':' is encrypted text, anything else an old plain one.
 bool IsEncryptedFormat(const QString& secret) {
     return secret.count(QLatin1Char(':')) == 3;
+}
+
+// Stands for a type text that names neither type: a value outside OtpType, which the account
+// rules refuse.
+constexpr auto UnknownType = OtpType(-1);
+
+// "TOTP" or "HOTP" in any letter case.
+OtpType TypeOf(const QString& text) {
+    if (text.compare(QLatin1String("HOTP"), Qt::CaseInsensitive) == 0)
+        return OtpType::Hotp;
+    if (text.compare(QLatin1String("TOTP"), Qt::CaseInsensitive) == 0)
+        return OtpType::Totp;
+    return UnknownType;
+}
+
+// What the account rules judge of a backup account, with `secret` in plain text.
+AccountRules::Values ValuesOf(const BackupAccount& account, QStringView secret) {
+    return {secret, TypeOf(account.Type), account.Digits, account.Period, account.Counter};
 }
 
 // Compared in constant time, so that timing tells nothing about how much of it matched.
@@ -118,6 +138,28 @@ private:
     QHash<QUuid, std::shared_ptr<Row>> _byId;
     QHash<QString, std::shared_ptr<Row>> _byText;
 };
+
+struct RestorableSettings {
+    // By the program's spelling of the key, each once with the last value the backup gives it.
+    SettingsDictionary Entries;
+    int Skipped = 0;
+};
+
+// The settings a restore writes: only keys the program knows, as it spells them, so that a backup
+// can neither fill the store with keys nothing reads nor write one key in many spellings. The
+// master-password hash stays this store's own: restoring another would lock the user out of
+// secrets sealed under the current password; it is not counted as skipped.
+RestorableSettings SettingsToRestore(const BackupSettings& settings) {
+    RestorableSettings restorable;
+    for (const auto& [key, value] : settings.Entries()) {
+        const QString known = SettingKeys::KnownSpelling(key);
+        if (known.isNull())
+            ++restorable.Skipped;
+        else if (known != SettingKeys::MasterPasswordHash)
+            restorable.Entries.Replace(known, value);
+    }
+    return restorable;
+}
 
 QString SecretOf(const Account& account) {
     return account.Secret();
@@ -218,37 +260,48 @@ OpenedBackup BackupService::OpenBackup(const BackupFile& backupFile,
 
 QStringList BackupService::PrepareSecrets(const std::vector<BackupAccount>& accounts) {
     struct Check {
-        QString Given;
+        const BackupAccount* Account = nullptr;
         QString ToStore;
         bool Opens = true;
+        AccountRules::Fault Fault = AccountRules::Fault::None;
         std::exception_ptr Error;
     };
     std::vector<Check> checks(accounts.size());
     for (size_t i = 0; i < accounts.size(); ++i)
-        checks[i].Given = accounts[i].Secret;
-    const auto opensUnder = [this](const QString& secret, const QString* password) {
+        checks[i].Account = &accounts[i];
+    // The plain secret, or nothing when it opens under neither the session's password nor the
+    // empty one.
+    const auto open = [this](const QString& secret) -> std::optional<QString> {
         try {
-            if (password == nullptr)
-                _securityService.DecryptWithSession(secret);
-            else
-                _securityService.Decrypt(secret, *password);
-            return true;
+            return _securityService.DecryptWithSession(secret);
         } catch (const CryptographicError&) {
-            return false;
+            // Perhaps under the empty password.
+        }
+        try {
+            return _securityService.Decrypt(secret, QStringLiteral(""));
+        } catch (const CryptographicError&) {
+            return std::nullopt;
         }
     };
     // One key derivation per secret: all cores at once. The session keeps the keys it derives,
     // so reading the restored accounts afterwards derives none of them again.
     QtConcurrent::blockingMap(checks, [&](Check& check) {
         try {
-            if (!IsEncryptedFormat(check.Given)) {
-                // An old plain secret never reaches the store in the clear.
-                check.ToStore = _securityService.EncryptWithSession(check.Given);
+            const BackupAccount& account = *check.Account;
+            const bool sealed = IsEncryptedFormat(account.Secret);
+            const std::optional<QString> plain =
+                sealed ? open(account.Secret) : std::optional(account.Secret);
+            if (!plain) {
+                check.Opens = false;
                 return;
             }
-            check.ToStore = check.Given;
-            const QString empty = QStringLiteral("");
-            check.Opens = opensUnder(check.Given, nullptr) || opensUnder(check.Given, &empty);
+            // A sealed secret is judged by what it opens to: text that is no Base32 gives no code.
+            check.Fault = AccountRules::FirstFault(ValuesOf(account, *plain));
+            if (check.Fault != AccountRules::Fault::None)
+                return;
+            // An old plain secret never reaches the store in the clear.
+            check.ToStore =
+                sealed ? account.Secret : _securityService.EncryptWithSession(account.Secret);
         } catch (...) {
             check.Error = std::current_exception();
         }
@@ -256,11 +309,15 @@ QStringList BackupService::PrepareSecrets(const std::vector<BackupAccount>& acco
     QStringList secrets;
     QStringList closed;
     for (size_t i = 0; i < checks.size(); ++i) {
-        if (checks[i].Error)
-            std::rethrow_exception(checks[i].Error);
-        if (!checks[i].Opens)
-            closed.append(Which("account", i, accounts[i].Name));
-        secrets.append(checks[i].ToStore);
+        const Check& check = checks[i];
+        if (check.Error)
+            std::rethrow_exception(check.Error);
+        const QString which = Which("account", i, accounts[i].Name);
+        if (check.Fault != AccountRules::Fault::None)
+            RefuseRestore(AccountRules::Explain(check.Fault, ValuesOf(accounts[i], {}), which));
+        if (!check.Opens)
+            closed.append(which);
+        secrets.append(check.ToStore);
     }
     if (!closed.isEmpty()) {
         constexpr qsizetype Named = 5;
@@ -342,12 +399,10 @@ ImportResult BackupService::RestoreBackup(const OpenedBackup& backup, ImportMode
             ++result.CategoriesImported;
         }
 
-        // The master-password hash stays this store's own: restoring another would lock the
-        // user out of secrets sealed under the current password.
-        for (const auto& [key, value] : backup.Data.Settings->Entries()) {
-            if (key.compare(SettingKeys::MasterPasswordHash, Qt::CaseInsensitive) != 0)
-                _settingsRepository.SetValueAsync(key, value);
-        }
+        const RestorableSettings settings = SettingsToRestore(*backup.Data.Settings);
+        for (const SettingsDictionary::Entry& entry : settings.Entries.Entries())
+            _settingsRepository.SetValueAsync(entry.Key, entry.Value);
+        result.SettingsSkipped = settings.Skipped;
     });
     result.Success = true;
     return result;
@@ -440,9 +495,7 @@ AccountPtr BackupService::ConvertToAccount(const BackupAccount& b, const QString
     account->SetName(b.Name);
     account->SetIssuer(b.Issuer);
     account->SetSecret(secret);
-    account->SetType(b.Type.compare(QLatin1String("HOTP"), Qt::CaseInsensitive) == 0
-                         ? OtpType::Hotp
-                         : OtpType::Totp);
+    account->SetType(TypeOf(b.Type));
     account->SetDigits(b.Digits);
     account->SetPeriod(b.Period);
     account->SetCounter(b.Counter);

@@ -32,6 +32,8 @@ struct ImportResult {
     int AccountsDeleted = 0;
     int CategoriesImported = 0;
     int CategoriesSkipped = 0;
+    // Settings the backup holds under keys this program does not use: left out.
+    int SettingsSkipped = 0;
 };
 
 // A backup whose signature, encryption and content have been checked, ready to be written.
@@ -51,10 +53,11 @@ public:
 // Makes the encrypted backup of the accounts and categories (and, when asked, the settings and the
 // operation log) and restores one into the store. Writes and reads no file.
 //
-// Each operation comes whole and in two halves, so that the slow half can leave the UI thread:
-// CollectBackupData and RestoreBackup use the repositories and run on their thread (the UI
-// thread); SealBackupData and OpenBackup do the key derivations and cipher work, touch no
-// repository and may run on any thread (OpenBackup works on the secrets on all cores).
+// The export comes whole and in two halves, so that the slow half can leave the UI thread:
+// CollectBackupData uses the repositories and runs on the UI thread; SealBackupData does the key
+// derivation and cipher work, touches no repository and may run on any thread. ImportAsync may
+// run on any thread (the page runs it on a worker): it works on the secrets on all cores and
+// writes in one transaction on its own thread's connection.
 class BackupService {
 public:
     static constexpr int BackupKeyIterations = 200'000;
@@ -84,9 +87,19 @@ public:
     BackupFile SealBackupData(const BackupData& data, const QString& backupPassword) const;
 
     // Restores a backup in one transaction: every failure is reported in the result, with the
-    // store as it was.
+    // store as it was. A payload that lacks its account list, category list or settings, or an
+    // account that breaks the account rules, is refused whole. Settings under keys the program
+    // does not use are left out and counted.
     ImportResult ImportAsync(const BackupFile& backupFile, const QString& backupPassword,
                              ImportMode mode, ConflictStrategy conflictStrategy);
+
+    // True for an envelope that is present and has a version, encrypted data and a signature,
+    // none of them blank. Nothing else is compared.
+    static bool ValidateBackupFile(const std::optional<BackupFile>& backupFile);
+    // "Tolvane_Backup_" + the local time "yyyyMMdd_HHmmss" + BackupFileExtension.
+    static QString GenerateBackupFileName();
+
+private:
     // Checks the signature, decrypts and reads the payload, checks it whole and checks that every
     // secret opens under the session password or the empty one, sealing old plain secrets.
     // Throws BackupImportError, or another error that FailedImport turns into its text.
@@ -97,21 +110,14 @@ public:
                                ConflictStrategy conflictStrategy);
     // The result of a restore that failed with `error`.
     static ImportResult FailedImport(const std::exception_ptr& error);
-
-    // True for an envelope that is present and has a version, encrypted data and a signature,
-    // none of them blank. Nothing else is compared.
-    static bool ValidateBackupFile(const std::optional<BackupFile>& backupFile);
-    // "Tolvane_Backup_" + the local time "yyyyMMdd_HHmmss" + BackupFileExtension.
-    static QString GenerateBackupFileName();
-
-private:
     QString EncryptBackupData(const QString& plainText, const QString& password) const;
     // Throws CryptographicError for a text without four parts or a tag that does not verify;
     // std::runtime_error for bad Base64, a nonce or tag of the wrong length, or bytes that are not
     // UTF-8.
     QString DecryptBackupData(const QString& cipherText, const QString& password) const;
     static QString GenerateSignature(const QString& data, const QString& key);
-    // The secrets to store, worked out on all cores; throws when one opens under neither password.
+    // The secrets to store, worked out on all cores. Throws when an account breaks the account
+    // rules (a sealed secret judged by what it opens to) or a secret opens under neither password.
     QStringList PrepareSecrets(const std::vector<BackupAccount>& accounts);
     static AccountPtr ConvertToAccount(const BackupAccount& backupAccount, const QString& secret);
     void EnsureUnlocked() const;

@@ -21,6 +21,7 @@ public:
     virtual AccountPtr GetAccountByIdAsync(const QUuid& id) = 0;
     // Stamps the caller's account (CreatedAt when unset, UpdatedAt) and stores a copy of it.
     virtual void AddAccountAsync(Account& account) = 0;
+    // Both throw RecordNotFoundError, writing no log entry, when no account has the id.
     virtual void UpdateAccountAsync(Account& account) = 0;
     virtual void DeleteAccountAsync(const QUuid& id) = 0;
     // Writes every account (plain secrets) and the settings snapshot into one file encrypted

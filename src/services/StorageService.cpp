@@ -3,8 +3,7 @@
 #include "data/SettingKeys.h"
 #include "services/BackupPayload.h"
 #include "services/ServiceErrors.h"
-#include "utils/Base32.h"
-#include "utils/OtpConstants.h"
+#include "utils/AccountRules.h"
 #include "utils/SafeFile.h"
 
 #include <QFile>
@@ -43,25 +42,16 @@ QString Describe(const Account& account) {
                       : QStringLiteral("account \"%1\" (%2)").arg(name, id);
 }
 
-// The values an account must have to give codes: the add dialog's limits.
+// The values an account must have to give codes: the forms' rules, and a name.
 void CheckAccountValues(const Account& account) {
     const QString which = Describe(account);
     if (account.Name().isNull())
         RefuseImport(QStringLiteral("%1 has no name.").arg(which));
-    if (IsBlank(account.Secret()))
-        RefuseImport(QStringLiteral("%1 has no secret.").arg(which));
-    if (!Base32::IsValid(account.Secret()))
-        RefuseImport(QStringLiteral("the secret of %1 is not Base32.").arg(which));
-    if (account.Type() != OtpType::Totp && account.Type() != OtpType::Hotp)
-        RefuseImport(QStringLiteral("%1 has the unknown type %2.")
-                         .arg(which, QString::number(int(account.Type()))));
-    if (account.Digits() < OtpConstants::MinDigits || account.Digits() > OtpConstants::MaxDigits)
-        RefuseImport(QStringLiteral("%1 has %2 digits; 1 to 10 are possible.")
-                         .arg(which, QString::number(account.Digits())));
-    if (account.Type() == OtpType::Totp &&
-        (account.Period() < OtpConstants::MinPeriod || account.Period() > OtpConstants::MaxPeriod))
-        RefuseImport(QStringLiteral("%1 has a period of %2 seconds; 1 to 600 are possible.")
-                         .arg(which, QString::number(account.Period())));
+    const AccountRules::Values values{account.Secret(), account.Type(), account.Digits(),
+                                      account.Period(), account.Counter()};
+    if (const AccountRules::Fault fault = AccountRules::FirstFault(values);
+        fault != AccountRules::Fault::None)
+        RefuseImport(AccountRules::Explain(fault, values, which));
 }
 
 // An import replaces every account, so a file that cannot be taken in full is refused
@@ -159,8 +149,8 @@ void StorageService::AddEncryptedAccount(Account& account, const QString& encryp
         account.SetCreatedAt(DateTime::UtcNow());
     account.SetUpdatedAt(DateTime::UtcNow());
     _accountRepository.AddAsync(*Clone(account, encryptedSecret));
-    WriteLog(QStringLiteral("op.add_account"), GetAccountTarget(account),
-             GetAccountDetails(account));
+    _operationLogWriter.Write(QStringLiteral("op.add_account"), GetAccountTarget(account),
+                              GetAccountDetails(account));
 }
 
 bool StorageService::ExportDataAsync(const QString& filePath, const QString& password) {
@@ -187,8 +177,9 @@ bool StorageService::ExportDataAsync(const QString& filePath, const QString& pas
     const QString encrypted = _securityService.Encrypt(payload.ToJson(), password);
     // Plain secrets sit inside the encryption: owner-only, written in one step.
     SafeFile::WriteReplacing(filePath, encrypted.toUtf8(), true);
-    WriteLog(QStringLiteral("op.export_backup"), FileNamePart(filePath),
-             QStringLiteral("Accounts=") + QString::number(payload.Accounts->size()));
+    _operationLogWriter.Write(QStringLiteral("op.export_backup"), FileNamePart(filePath),
+                              QStringLiteral("Accounts=") +
+                                  QString::number(payload.Accounts->size()));
     return true;
 }
 
@@ -214,8 +205,8 @@ bool StorageService::ImportDataAsync(const QString& filePath, const QString& pas
         for (size_t i = 0; i < accounts.size(); ++i)
             AddEncryptedAccount(*accounts[i], sealed[qsizetype(i)]);
         UpdateSettingsAsync(*payload->Settings);
-        WriteLog(QStringLiteral("op.import_backup"), FileNamePart(filePath),
-                 QStringLiteral("Accounts=") + QString::number(accounts.size()));
+        _operationLogWriter.Write(QStringLiteral("op.import_backup"), FileNamePart(filePath),
+                                  QStringLiteral("Accounts=") + QString::number(accounts.size()));
     });
     return true;
 }
@@ -247,28 +238,29 @@ void StorageService::UpdateSettingsAsync(const Settings& settings) {
                                       QString::number(settings.RefreshPeriod()));
     _settingsRepository.SetValueAsync(SettingKeys::AutoLockMinutes,
                                       QString::number(settings.AutoLockMinutes()));
-    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
-             QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
-                 settings.Language() + QStringLiteral("; RefreshPeriod=") +
-                 QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
-                 QString::number(settings.AutoLockMinutes()));
+    _operationLogWriter.Write(
+        QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
+        QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
+            settings.Language() + QStringLiteral("; RefreshPeriod=") +
+            QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
+            QString::number(settings.AutoLockMinutes()));
 }
 
 void StorageService::UpdateAccountAsync(Account& account) {
     EnsureUnlocked();
     account.SetUpdatedAt(DateTime::UtcNow());
     _accountRepository.UpdateAsync(*Clone(account, SecretToStore(account)));
-    WriteLog(QStringLiteral("op.update_account"), GetAccountTarget(account),
-             GetAccountDetails(account));
+    _operationLogWriter.Write(QStringLiteral("op.update_account"), GetAccountTarget(account),
+                              GetAccountDetails(account));
 }
 
 void StorageService::DeleteAccountAsync(const QUuid& id) {
     EnsureUnlocked();
     const AccountPtr existing = _accountRepository.GetByIdAsync(id);
     _accountRepository.DeleteAsync(id);
-    WriteLog(QStringLiteral("op.delete_account"),
-             existing ? GetAccountTarget(*existing) : Guid::ToText(id),
-             existing ? GetAccountDetails(*existing) : QStringLiteral(""));
+    _operationLogWriter.Write(QStringLiteral("op.delete_account"),
+                              existing ? GetAccountTarget(*existing) : Guid::ToText(id),
+                              existing ? GetAccountDetails(*existing) : QStringLiteral(""));
 }
 
 int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
@@ -322,8 +314,8 @@ int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
             _accountRepository.UpdateAsync(*rows[i]);
         }
     });
-    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
-             QStringLiteral("RotateAccountSecrets"));
+    _operationLogWriter.Write(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
+                              QStringLiteral("RotateAccountSecrets"));
     return int(std::count_if(rotations.begin(), rotations.end(),
                              [](const Rotation& rotation) { return rotation.Unopened; }));
 }
@@ -418,15 +410,6 @@ std::optional<QString> StorageService::DecryptForRotation(const QString& secret,
         }
     }
     return std::nullopt;
-}
-
-void StorageService::WriteLog(const QString& operation, const QString& target,
-                              const QString& details) {
-    OperationLog log;
-    log.Operation = operation;
-    log.Target = target;
-    log.Details = details;
-    _operationLogRepository.AddAsync(log);
 }
 
 bool StorageService::IsEncryptedFormat(const QString& secret) {

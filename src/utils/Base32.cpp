@@ -57,11 +57,19 @@ QByteArray Base32::Decode(QStringView input) {
 
 bool Base32::IsValid(QStringView input) {
     int digits = 0;
+    bool padding = false;
     for (const QChar ch : input) {
-        if (ValueOf(ch.unicode()) != NotInAlphabet)
-            ++digits;
-        else if (ch != QLatin1Char(' ') && ch != QLatin1Char('-') && ch != QLatin1Char('='))
+        // Blanks and hyphens only group the digits, as sites print secrets.
+        if (ch.isSpace() || ch == QLatin1Char('-'))
+            continue;
+        if (ch == QLatin1Char('=')) {
+            padding = true;
+            continue;
+        }
+        // Padding only ends the text.
+        if (padding || ValueOf(ch.unicode()) == NotInAlphabet)
             return false;
+        ++digits;
     }
     // Two digits make the first byte.
     return digits >= 2;

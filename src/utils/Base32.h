@@ -15,7 +15,8 @@ public:
     static QByteArray Decode(QStringView input);
 
     // True when the text is a usable secret: Base32 digits in either case that give at least
-    // one byte, with nothing else but the blanks, hyphens and "=" padding Decode skips.
+    // one byte, with nothing else but blanks and hyphens between them and "=" padding at the
+    // end, all of which Decode skips. The one rule for every secret the program takes.
     static bool IsValid(QStringView input);
 
     // Upper case, padded with "=" to a multiple of 8 characters; empty or null data gives

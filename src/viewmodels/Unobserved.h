@@ -15,6 +15,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcUnobserved)
 // The text a failure shows to the user and leaves in the log: an exception's own message (service
 // messages never carry a secret or a code), else a generic one.
 QString FailureText(const std::exception_ptr& failure);
+// The text a failure shows to the user: for a record that turned out to be gone, the dictionary's
+// sentence in the current language; else FailureText.
+QString ShownFailureText(const std::exception_ptr& failure);
 
 // Runs work that is started and not awaited. Such work reports what the user must see itself;
 // any other failure stops here with a warning in the log naming `what`, because an exception that
@@ -40,18 +43,18 @@ template <typename Work> void StartBeforeStoreOpens(const char* what, Work&& wor
 }
 
 // Runs an action the user started: a failure is logged like unobserved work and shown to the user
-// as an error toast with its text ("Locked"). Returns whether the action finished.
+// as an error toast with its shown text ("Locked"). Returns whether the action finished.
 template <typename Work>
 bool RunUserAction(IMessageService* messages, const char* what, Work&& work) noexcept {
     try {
         std::forward<Work>(work)();
         return true;
     } catch (...) {
-        const QString text = FailureText(std::current_exception());
-        qCWarning(lcUnobserved).noquote() << what << "failed:" << text;
+        const std::exception_ptr failure = std::current_exception();
+        qCWarning(lcUnobserved).noquote() << what << "failed:" << FailureText(failure);
         if (messages != nullptr) {
             try {
-                messages->ShowError(text);
+                messages->ShowError(ShownFailureText(failure));
             } catch (...) {
                 qCWarning(lcUnobserved) << "showing a failure failed";
             }

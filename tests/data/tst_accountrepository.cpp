@@ -1,7 +1,11 @@
 #include "data/AccountRepository.h"
+#include "data/CategoryRepository.h"
+#include "data/RecordNotFoundError.h"
+#include "data/ServiceProviderRepository.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <limits>
 
@@ -337,7 +341,7 @@ private slots:
         QCOMPARE(f.repository.GetAllAsync().at(0)->Id(), id);
         // Lookups compare the text with the lower-case hyphenated form only.
         QVERIFY(!f.repository.GetByIdAsync(id));
-        f.repository.DeleteAsync(id);
+        QVERIFY_THROWS_EXCEPTION(RecordNotFoundError, f.repository.DeleteAsync(id));
         QCOMPARE(f.repository.GetCountAsync(), 1);
     }
 
@@ -393,16 +397,68 @@ private slots:
         QCOMPARE(DateTime::TryParse(stored)->ToUniversalTime().Ticks(), UtcAt(0).Ticks());
     }
 
-    void missingIdChangesNothing() {
+    // A write meant for one record whose row is gone (deleted since it was read) writes
+    // nothing and says so, for every repository of records a user edits.
+    void writeOfAMissingRecordFails_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("kind");
+        const std::pair<const char*, RecordNotFoundError::Kind> records[] = {
+            {"account", RecordNotFoundError::Kind::Account},
+            {"category", RecordNotFoundError::Kind::Category},
+            {"provider", RecordNotFoundError::Kind::ServiceProvider}};
+        for (const auto& [record, kind] : records) {
+            for (const char* operation : {"update", "delete"})
+                QTest::addRow("%s %s", record, operation) << record << operation << int(kind);
+        }
+    }
+    void writeOfAMissingRecordFails() {
+        QFETCH(QString, record);
+        QFETCH(QString, operation);
+        QFETCH(int, kind);
         Fixture f;
-        Account stored, stranger;
-        stored.SetName(QStringLiteral("kept"));
-        f.repository.AddAsync(stored);
-        stranger.SetName(QStringLiteral("stranger"));
-        f.repository.UpdateAsync(stranger);
-        f.repository.DeleteAsync(stranger.Id());
-        const AccountList all = f.repository.GetAllAsync();
-        QCOMPARE(Names(all), QStringList{"kept"});
+        CategoryRepository categories(f.context);
+        const ServiceProviderRepository providers(f.context);
+        Account account;
+        account.SetName(QStringLiteral("kept"));
+        f.repository.AddAsync(account);
+        Category category;
+        category.SetName(QStringLiteral("kept"));
+        categories.AddAsync(category);
+        ServiceProvider provider;
+        provider.SetName(QStringLiteral("kept"));
+        providers.AddAsync(provider);
+        const QString query =
+            QStringLiteral("SELECT (SELECT group_concat(Id || Name) FROM Accounts) || "
+                           "(SELECT group_concat(Id || Name) FROM Categories) || "
+                           "(SELECT group_concat(Id || Name) FROM ServiceProviders)");
+        const QString before = RawSql::Value(f.context, query);
+        QSignalSpy categoriesChanged(&categories, &CategoryRepository::CategoriesChanged);
+
+        Account strangerAccount;
+        Category strangerCategory;
+        ServiceProvider strangerProvider;
+        const bool update = operation == u"update";
+        const QUuid stranger = record == u"account"    ? strangerAccount.Id()
+                               : record == u"category" ? strangerCategory.Id()
+                                                       : strangerProvider.Id();
+        try {
+            if (record == u"account")
+                update ? f.repository.UpdateAsync(strangerAccount)
+                       : f.repository.DeleteAsync(stranger);
+            else if (record == u"category")
+                update ? categories.UpdateAsync(strangerCategory)
+                       : categories.DeleteAsync(stranger);
+            else
+                update ? providers.UpdateAsync(strangerProvider) : providers.DeleteAsync(stranger);
+            QFAIL("the write of a missing record succeeded");
+        } catch (const RecordNotFoundError& error) {
+            QCOMPARE(int(error.RecordKind()), kind);
+            QVERIFY2(QString::fromUtf8(error.what()).contains(Guid::ToText(stranger)),
+                     error.what());
+        }
+        QCOMPARE(RawSql::Value(f.context, query), before);
+        QCOMPARE(categoriesChanged.count(), 0);
     }
 
     void deleteRemovesOneOrAll() {

@@ -1,4 +1,5 @@
 #include "data/CategoryRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
 
@@ -144,8 +145,8 @@ private slots:
         QTest::newRow("add") << "add" << 1 << 2;
         QTest::newRow("update") << "update" << 1 << 1;
         QTest::newRow("delete") << "delete" << 1 << 0;
-        QTest::newRow("update of unknown id") << "update unknown" << 1 << 1;
-        QTest::newRow("delete of unknown id") << "delete unknown" << 1 << 1;
+        QTest::newRow("update of unknown id") << "update unknown" << 0 << 1;
+        QTest::newRow("delete of unknown id") << "delete unknown" << 0 << 1;
         QTest::newRow("add with taken id") << "add duplicate" << 0 << 1;
         QTest::newRow("add with null name") << "add null name" << 0 << 1;
         QTest::newRow("reads") << "read" << 0 << 1;
@@ -181,6 +182,8 @@ private slots:
             }
         } catch (const SqliteError&) {
             QCOMPARE(raised, 0); // only refused writes may throw
+        } catch (const RecordNotFoundError&) {
+            QCOMPARE(raised, 0);
         }
         QCOMPARE(spy.count(), raised);
         QCOMPARE(f.repository.GetCountAsync(), rowsAfter);

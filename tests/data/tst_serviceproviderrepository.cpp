@@ -341,12 +341,6 @@ private slots:
         QCOMPARE(db.Rows(), QStringList{QStringLiteral("%1|New|<null>|#010203||7|%2|1")
                                             .arg(Guid::ToText(provider->Id()), createdAt)});
 
-        // An Id that no row has changes nothing and is no error.
-        const QStringList before = db.Rows();
-        db.repository.UpdateAsync(*Provider(QStringLiteral("Ghost"), 0));
-        db.repository.DeleteAsync(Guid::NewGuid());
-        QCOMPARE(db.Rows(), before);
-
         db.repository.DeleteAsync(provider->Id());
         QVERIFY(db.Rows().isEmpty());
     }

@@ -62,7 +62,7 @@ private slots:
         _categories = std::make_unique<CategoryRepository>(_store->context);
         _backup = std::make_unique<BackupService>(_store->accounts, *_categories, _store->settings,
                                                   _store->logs, _store->security);
-        _page = std::make_unique<BackupViewModel>(*_backup, _store->logs, _store->accounts,
+        _page = std::make_unique<BackupViewModel>(*_backup, _store->logWriter, _store->accounts,
                                                   *_categories, _store->settings);
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);

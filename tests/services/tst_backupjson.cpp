@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent>
 
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -212,6 +216,16 @@ private slots:
         QCOMPARE(file->Signature, QStringLiteral("s"));
     }
 
+    // A restore tells a list the payload leaves out from an empty one.
+    void payloadListsLeftOutAreNull() {
+        const auto data = BackupJsonContext::DeserializeBackupData(QStringLiteral("{}"));
+        QVERIFY(data);
+        QVERIFY(!data->Accounts);
+        QVERIFY(!data->Categories);
+        QVERIFY(!data->Settings);
+        QVERIFY(data->OperationLogs && data->OperationLogs->empty());
+    }
+
     void rejectsWhatTheFormatDoesNot_data() {
         QTest::addColumn<QString>("json");
         QTest::newRow("not JSON") << "backup";
@@ -289,6 +303,30 @@ private slots:
                                  BackupJsonContext::ReadFileText(large.fileName()));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  BackupJsonContext::ReadFileText(dir.filePath("missing")));
+    }
+
+    // A pipe chosen as the backup is refused at once instead of waiting for a writer for good.
+    void pipeIsRefusedNotWaitedOn() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QFuture<bool> refused = QtConcurrent::run([path] {
+            try {
+                BackupJsonContext::ReadFileText(path);
+                return false;
+            } catch (const std::runtime_error&) {
+                return true;
+            }
+        });
+        const bool answered = QTest::qWaitFor([&] { return refused.isFinished(); }, 5000);
+        if (!answered) {
+            // A writer that comes and goes lets the blocked read end.
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        QVERIFY2(answered, "the read waits for a writer");
+        QVERIFY(refused.result());
     }
 };
 

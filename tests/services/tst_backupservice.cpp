@@ -146,7 +146,8 @@ class BackupServiceTest : public QObject {
         QCOMPARE(result.ErrorMessage, message);
         QVERIFY(!result.Success);
         QCOMPARE(result.AccountsImported + result.AccountsUpdated + result.AccountsSkipped +
-                     result.AccountsDeleted + result.CategoriesImported + result.CategoriesSkipped,
+                     result.AccountsDeleted + result.CategoriesImported + result.CategoriesSkipped +
+                     result.SettingsSkipped,
                  0);
     }
 
@@ -301,6 +302,13 @@ private slots:
             << prefix + "The backup cannot be restored: it holds no account list.";
         QTest::newRow("digits in quotes")
             << "digits" << prefix + "The JSON value for 'digits' must be a whole number.";
+        // A list left out is not an empty one: taken so, this would delete every account.
+        const QString refused = prefix + "The backup cannot be restored: ";
+        QTest::newRow("empty object") << "{}" << refused + "it holds no account list.";
+        QTest::newRow("no category list")
+            << R"({"accounts": [], "settings": {}})" << refused + "it holds no category list.";
+        QTest::newRow("no settings")
+            << R"({"accounts": [], "categories": []})" << refused + "it holds no settings.";
     }
     void badBackupsChangeNothing() {
         QFETCH(QString, damage);
@@ -348,6 +356,8 @@ private slots:
             file = Envelope(Sealed(f, QStringLiteral(R"({"accounts": null})")));
         } else if (damage == u"digits") {
             file = Envelope(Sealed(f, QStringLiteral(R"({"accounts": [{"digits": "6"}]})")));
+        } else if (damage.startsWith(u'{')) {
+            file = Envelope(Sealed(f, damage));
         }
         const QStringList before = f.Snapshot();
         ExpectFailure(
@@ -425,6 +435,81 @@ private slots:
         const QStringList before = f.Snapshot();
         ExpectFailure(
             f.backup.ImportAsync(file, Password, ImportMode::Overwrite, ConflictStrategy::Rename),
+            QStringLiteral("导入失败: The backup cannot be restored: ") + reason);
+        QCOMPARE(f.Snapshot(), before);
+    }
+
+    // Values that give no code, or a wrong one, are refused as the whole-store import and the
+    // account forms refuse them; a sealed secret is judged by what it opens to.
+    void badAccountValuesChangeNothing_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("flaw");
+        QTest::addColumn<QString>("reason");
+        const QString second = QStringLiteral("account 2 (\"second\")");
+        const QString digits = QStringLiteral(" has %1 digits; 1 to 10 are possible.");
+        const QString period =
+            QStringLiteral(" has a period of %1 seconds; 1 to 600 are possible.");
+        const QString type = QStringLiteral(" has a type other than TOTP and HOTP.");
+        const QString base32 = QStringLiteral("the secret of %1 is not Base32.").arg(second);
+        const std::pair<const char*, QString> flaws[] = {
+            {"digits 0", second + digits.arg(0)},
+            {"digits 99", second + digits.arg(99)},
+            {"period 0", second + period.arg(0)},
+            {"period -30", second + period.arg(-30)},
+            {"type XYZ", second + type},
+            {"type empty", second + type},
+            {"plain secret not Base32", base32},
+            {"plain secret padded inside", base32},
+            {"sealed secret not Base32", base32},
+            {"secret sealed under the session not Base32", base32},
+            {"HOTP counter -1", second + QStringLiteral(" has the negative counter -1.")},
+        };
+        for (const auto& [name, mode] : {std::pair{"merge", ImportMode::Merge},
+                                         std::pair{"overwrite", ImportMode::Overwrite}}) {
+            for (const auto& [flaw, reason] : flaws)
+                QTest::addRow("%s, %s", name, flaw)
+                    << int(mode) << QString::fromLatin1(flaw) << reason;
+        }
+    }
+    void badAccountValuesChangeNothing() {
+        QFETCH(int, mode);
+        QFETCH(QString, flaw);
+        QFETCH(QString, reason);
+        Fixture f;
+        f.Seed();
+        BackupData data = f.backup.CollectBackupData(true, false);
+        data.Settings->Set(QStringLiteral("Theme"), QStringLiteral("Light"));
+        BackupAccount& second = data.Accounts->at(1);
+        second.Id = Guid::NewGuid();
+        second.Name = QStringLiteral("second");
+        if (flaw == u"digits 0")
+            second.Digits = 0;
+        else if (flaw == u"digits 99")
+            second.Digits = 99;
+        else if (flaw == u"period 0")
+            second.Period = 0;
+        else if (flaw == u"period -30")
+            second.Period = -30;
+        else if (flaw == u"type XYZ")
+            second.Type = QStringLiteral("XYZ");
+        else if (flaw == u"type empty")
+            second.Type = QStringLiteral("");
+        else if (flaw == u"plain secret not Base32")
+            second.Secret = QStringLiteral("JBSW 1890");
+        else if (flaw == u"plain secret padded inside")
+            second.Secret = QStringLiteral("JBSW=Y3DP");
+        else if (flaw == u"sealed secret not Base32")
+            second.Secret = f.security.Encrypt(QStringLiteral("JBSW 1890"), QStringLiteral(""));
+        else if (flaw == u"secret sealed under the session not Base32")
+            second.Secret = f.security.EncryptWithSession(QStringLiteral("not a secret!"));
+        else if (flaw == u"HOTP counter -1") {
+            second.Type = QStringLiteral("HOTP");
+            second.Counter = -1;
+        }
+        const BackupFile file = f.backup.SealBackupData(data, Password);
+        const QStringList before = f.Snapshot();
+        ExpectFailure(
+            f.backup.ImportAsync(file, Password, ImportMode(mode), ConflictStrategy::Overwrite),
             QStringLiteral("导入失败: The backup cannot be restored: ") + reason);
         QCOMPARE(f.Snapshot(), before);
     }
@@ -607,7 +692,7 @@ private slots:
             "BEFORE INSERT ON Categories WHEN NEW.Name = 'Z' BEGIN SELECT RAISE(ABORT, "
             "'forced failure'); END");
         const QString setting = QStringLiteral(
-            "BEFORE INSERT ON Settings WHEN NEW.Key = 'Last.Key' BEGIN SELECT RAISE(ABORT, "
+            "BEFORE INSERT ON Settings WHEN NEW.Key = 'Time.NtpServer' BEGIN SELECT RAISE(ABORT, "
             "'forced failure'); END");
         for (const auto& [name, mode] : {std::pair{"merge", ImportMode::Merge},
                                          std::pair{"overwrite", ImportMode::Overwrite}}) {
@@ -628,7 +713,7 @@ private slots:
         data.Categories->push_back({Guid::NewGuid(), QStringLiteral("A"), {}, 0});
         data.Categories->push_back({Guid::NewGuid(), QStringLiteral("Z"), {}, 0});
         data.Settings->Set(QStringLiteral("Theme"), QStringLiteral("Light"));
-        data.Settings->Set(QStringLiteral("Last.Key"), QStringLiteral("x"));
+        data.Settings->Set(QStringLiteral("Time.NtpServer"), QStringLiteral("x"));
         const BackupFile file = f.backup.SealBackupData(data, Password);
         RawSql::Execute(f.context, QStringLiteral("CREATE TRIGGER fail ") + trigger);
         const QStringList before = f.Snapshot();
@@ -650,8 +735,7 @@ private slots:
         QTest::newRow("hotp") << "hotp" << int(OtpType::Hotp);
         QTest::newRow("Hotp") << "Hotp" << int(OtpType::Hotp);
         QTest::newRow("TOTP") << "TOTP" << int(OtpType::Totp);
-        QTest::newRow("empty") << "" << int(OtpType::Totp);
-        QTest::newRow("other") << "steam" << int(OtpType::Totp);
+        QTest::newRow("totp") << "totp" << int(OtpType::Totp);
     }
     void typeTextsAreReadWithoutCase() {
         QFETCH(QString, type);
@@ -707,6 +791,36 @@ private slots:
         QVERIFY(refused.ErrorMessage.contains(QStringLiteral("account 2 (\"master\")")));
         QVERIFY(!refused.ErrorMessage.contains(QStringLiteral("account 1")));
         QCOMPARE(other.Names(), QStringList());
+    }
+
+    // A backup can neither fill the store with keys nothing reads nor write one key in several
+    // spellings; what it holds for other keys is counted.
+    void onlyKnownSettingsAreRestored() {
+        Fixture f;
+        f.Seed();
+        f.settings.SetValueAsync(QStringLiteral("MasterPasswordHash"), QStringLiteral("kept"));
+        BackupData data;
+        data.Settings->Set(QStringLiteral("THEME"), QStringLiteral("Dark"));
+        data.Settings->Set(QStringLiteral("Plugin.Colour"), QStringLiteral("blue"));
+        data.Settings->Set(QStringLiteral("theme"), QStringLiteral("Light"));
+        data.Settings->Set(QStringLiteral("time.ntpserver"), QStringLiteral("ntp.example.org"));
+        data.Settings->Set(QStringLiteral("Theme.Extra"), QStringLiteral("x"));
+        data.Settings->Set(QStringLiteral("masterPasswordHash"), QStringLiteral("$2a$11$other"));
+        const ImportResult result =
+            f.backup.ImportAsync(f.backup.SealBackupData(data, Password), Password,
+                                 ImportMode::Merge, ConflictStrategy::Skip);
+        QVERIFY2(result.Success, qPrintable(result.ErrorMessage));
+        QCOMPARE(result.SettingsSkipped, 2);
+        const QStringList stored = {"MasterPasswordHash=kept", "Theme=Light",
+                                    "Time.NtpServer=ntp.example.org", "Time.Source=Ntp"};
+        QCOMPARE(RawSql::Column(f.context, QStringLiteral("SELECT Key||'='||Value FROM Settings "
+                                                          "ORDER BY Key")),
+                 stored);
+        QStringList cached;
+        for (const auto& entry : f.settings.GetAllAsync().Entries())
+            cached += entry.Key + QLatin1Char('=') + entry.Value;
+        cached.sort();
+        QCOMPARE(cached, stored);
     }
 
     void emptySettingsWriteNothing() {

@@ -275,6 +275,11 @@ private slots:
             << withAccount(R"("Secret": "JBSWY3DP", "Type": 2)") << false << "pw" << false;
         QTest::newRow("negative type")
             << withAccount(R"("Secret": "JBSWY3DP", "Type": -1)") << false << "pw" << false;
+        QTest::newRow("secret padded inside")
+            << withAccount(R"("Secret": "JBSW=Y3DP")") << false << "pw" << false;
+        QTest::newRow("counter-based, counter -1")
+            << withAccount(R"("Secret": "JBSWY3DP", "Type": 1, "Counter": -1)") << false << "pw"
+            << false;
         QTest::newRow("negative refresh period")
             << R"({"Accounts": [], "Settings": {"RefreshPeriod": -1}})" << false << "pw" << false;
         QTest::newRow("negative auto-lock")

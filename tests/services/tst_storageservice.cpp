@@ -1,6 +1,7 @@
 #include "data/AccountRepository.h"
 #include "data/DatabaseContext.h"
 #include "data/OperationLogRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
 #include "services/SecurityService.h"
@@ -215,19 +216,18 @@ private slots:
         QVERIFY(f.StoredSecret(account.Id()) != firstStored);
         QVERIFY(!f.StoredSecret(account.Id()).contains(QStringLiteral("GEZDGNBV")));
 
-        // No such row: nothing changes, the entry is written all the same.
+        // No such row (deleted meanwhile): nothing is written, and nothing is logged.
         Account stranger;
         stranger.SetName(QStringLiteral("stranger"));
-        f.store.UpdateAccountAsync(stranger);
+        QVERIFY_THROWS_EXCEPTION(RecordNotFoundError, f.store.UpdateAccountAsync(stranger));
         QVERIFY(!f.store.GetAccountByIdAsync(stranger.Id()));
 
         const OperationLogList logs = f.logs.GetAllAsync();
-        QCOMPARE(logs.size(), size_t(3));
         QStringList operations;
         for (const OperationLog& log : logs)
             operations << log.Operation + QLatin1Char('|') + log.Target;
-        QVERIFY(operations.contains(QStringLiteral("op.update_account|new")));
-        QVERIFY(operations.contains(QStringLiteral("op.update_account|stranger")));
+        operations.sort();
+        QCOMPARE(operations, (QStringList{"op.add_account|old", "op.update_account|new"}));
     }
 
     void deleteLogsTheStoredRow() {
@@ -236,19 +236,14 @@ private slots:
                                            QStringLiteral("stored name"));
         f.store.DeleteAccountAsync(planted->Id());
         QVERIFY(f.store.GetAllAccountsAsync().empty());
-        const QUuid unknown = Guid::NewGuid();
-        f.store.DeleteAccountAsync(unknown);
+        // Gone already: nothing is deleted, and nothing is logged.
+        QVERIFY_THROWS_EXCEPTION(RecordNotFoundError, f.store.DeleteAccountAsync(planted->Id()));
 
-        OperationLogList logs = f.logs.GetAllAsync();
-        QCOMPARE(logs.size(), size_t(2));
-        std::sort(logs.begin(), logs.end(), [](const OperationLog& a, const OperationLog& b) {
-            return a.Details.size() > b.Details.size();
-        });
+        const OperationLogList logs = f.logs.GetAllAsync();
+        QCOMPARE(logs.size(), size_t(1));
         CompareLog(logs[0], QStringLiteral("op.delete_account"), QStringLiteral("stored name"),
                    QStringLiteral("Id=%1; Type=Totp; Digits=6; Period=30; Group=-; Favorite=False")
                        .arg(Guid::ToText(planted->Id())));
-        CompareLog(logs[1], QStringLiteral("op.delete_account"), Guid::ToText(unknown),
-                   QStringLiteral(""));
     }
 
     void readingRules() {

@@ -67,6 +67,8 @@ private slots:
         QTest::newRow("upper case") << "JBSWY3DPEHPK3PXP" << true;
         QTest::newRow("lower case, grouped") << "jbsw y3dp-ehpk" << true;
         QTest::newRow("padded") << "MZXW6===" << true;
+        QTest::newRow("padding inside") << "JBSW=Y3DP" << false;
+        QTest::newRow("tab and line break between groups") << "JBSW\tY3DP\nEHPK" << true;
         QTest::newRow("two digits") << "MY" << true;
         QTest::newRow("one digit") << "M" << false;
         QTest::newRow("empty") << "" << false;

@@ -4,6 +4,7 @@
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +59,18 @@ private slots:
         AppAppearance::ApplyTheme(QStringLiteral("Dark"));
     }
 
+    // The lookups read whichever resources are installed, not only a running application's.
+    void lookupsReadTheInstalledResources() {
+        _app.reset();
+        ApplicationResources resources;
+        resources.SetLanguageDictionary(*UiTextDictionaries::Build(QStringLiteral("en-US")));
+        const auto uninstall = qScopeGuard([] { UiText::Install(nullptr); });
+        UiText::Install(&resources);
+        QCOMPARE(Copied(), QStringLiteral("Copied"));
+        UiText::Install(nullptr);
+        QCOMPARE(Copied(), QStringLiteral("Lang.CopySuccess"));
+    }
+
     void onlyOneApplicationAtATime() {
         QVERIFY_THROWS_EXCEPTION(std::logic_error, UiApplication());
         QCOMPARE(UiApplication::Instance(), _app.get());
@@ -97,7 +110,7 @@ private slots:
         QCOMPARE(Copied(), copied);
         QCOMPARE(spy.count(), copied == QStringLiteral("已复制") ? 0 : 1);
         QCOMPARE(resources.Revision(), spy.count());
-        QCOMPARE(resources.LanguageDictionary().Count(), 450);
+        QCOMPARE(resources.LanguageDictionary().Count(), 455);
     }
 
     void unknownLanguageKeepsTheCurrentOne() {

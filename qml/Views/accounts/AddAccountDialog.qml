@@ -195,7 +195,7 @@ AppWindow {
                 }
                 ErrorLine {
                     objectName: "ManualError"
-                    text: dialog.vm.InputError
+                    text: dialog.vm.ErrorText
                 }
             }
 
@@ -297,7 +297,7 @@ AppWindow {
                 }
                 ErrorLine {
                     objectName: "LinkError"
-                    text: dialog.vm.InputError
+                    text: dialog.vm.ErrorText
                 }
             }
 

@@ -65,8 +65,10 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             visible: card.item.HasIcon
             source: card.item.IconImage
+            // Drawn at half its size, where smoothing already averages each 2×2 block of the
+            // picture; mip levels would have the renderer redo those of its whole texture atlas
+            // for every new icon, which holds up the first frame of the page.
             smooth: true
-            mipmap: true
         }
         Rectangle {
             Layout.preferredWidth: 32

@@ -243,8 +243,7 @@ AppWindow {
                 }
             }
 
-            // The current page: one loader per page kind, chosen by the page's view-model type. The
-            // opening page is declared here; the others are files read when first shown.
+            // The current page: its view, with the page as its view model.
             Item {
                 id: content
                 objectName: "PageHost"
@@ -254,54 +253,26 @@ AppWindow {
                 anchors.bottom: parent.bottom
                 anchors.margins: 32
 
-                readonly property var page: root.vm.CurrentPage
-
                 PageLoader {
-                    active: content.page instanceof DashboardViewModel
-                    sourceComponent: DashboardPage {
-                        vm: root.vm.DashboardVM
-                        onAddAccountClicked: root.accountActions.OnAddClick()
+                    id: pageLoader
+                    objectName: "PageLoader"
+                    shown: {
+                        const page = root.vm.CurrentPage
+                        // The account page's buttons and menus are the window's account actions.
+                        const properties = page === root.vm.AccountListVM
+                                ? { "vm": page, "actions": root.accountActions } : { "vm": page }
+                        return { "view": root.vm.PageView(page), "properties": properties }
                     }
                 }
-                PageLoader {
-                    active: content.page instanceof AccountListViewModel
-                    page: "../accounts/AccountListPage.qml"
-                    pageProperties: ({ "vm": root.vm.AccountListVM, "actions": root.accountActions })
-                }
-                PageLoader {
-                    active: content.page instanceof CategoryListViewModel
-                    page: "../categories/CategoryListPage.qml"
-                    pageProperties: ({ "vm": root.vm.CategoryListVM })
-                }
-                PageLoader {
-                    active: content.page instanceof ServiceProviderListViewModel
-                    page: "../providers/ServiceProviderListPage.qml"
-                    pageProperties: ({ "vm": root.vm.ServiceProviderListVM })
-                }
-                PageLoader {
-                    active: content.page instanceof OperationLogViewModel
-                    page: "../logs/OperationLogPage.qml"
-                    pageProperties: ({ "vm": root.vm.OperationLogVM })
-                }
-                PageLoader {
-                    active: content.page instanceof BackupViewModel
-                    page: "../backup/BackupView.qml"
-                    pageProperties: ({ "vm": root.vm.BackupVM })
-                }
-                PageLoader {
-                    active: content.page instanceof TimeSettingsViewModel
-                    page: "../time/TimeSettingsView.qml"
-                    pageProperties: ({ "vm": root.vm.TimeSettingsVM })
-                }
-                PageLoader {
-                    active: content.page instanceof AboutViewModel
-                    page: "AboutPage.qml"
-                    pageProperties: ({ "vm": root.vm.AboutVM })
-                }
-                PageLoader {
-                    active: content.page instanceof SettingsViewModel
-                    page: "AppInfoPage.qml"
-                    pageProperties: ({ "vm": root.vm.SettingsVM })
+
+                // The dashboard's add button opens the window's add dialog.
+                Connections {
+                    target: pageLoader.item
+                    ignoreUnknownSignals: true
+
+                    function onAddAccountClicked() {
+                        root.accountActions.OnAddClick()
+                    }
                 }
             }
         }

@@ -1,42 +1,42 @@
 #include "viewmodels/accounts/AccountFieldRules.h"
 
+#include "viewmodels/UiText.h"
+
 namespace AccountFieldRules {
 
-bool IsBase32Secret(QStringView secret) {
-    int bits = 0;
-    bool padding = false;
-    for (const QChar c : secret) {
-        // Blanks and hyphens only group the letters, as authenticator sites print them.
-        if (c.isSpace() || c == u'-')
-            continue;
-        if (c == u'=') {
-            padding = true;
-            continue;
-        }
-        const char16_t u = c.toUpper().unicode();
-        const bool letter = u >= u'A' && u <= u'Z';
-        const bool digit = u >= u'2' && u <= u'7';
-        // Padding only ends the text.
-        if (padding || !(letter || digit))
-            return false;
-        bits += 5;
-    }
-    return bits >= 8;
+namespace {
+
+QString Text(const char* key, const char* english) {
+    return UiText::GetOr(QLatin1String(key), QString::fromUtf8(english));
 }
 
-QString FirstBrokenRule(const QString& name, const QString& secret, OtpType type, int digits,
-                        int period) {
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("Lang.QrImport.Detail.MissingAccountName");
-    if (secret.trimmed().isEmpty())
-        return QStringLiteral("Lang.QrImport.Detail.MissingSecret");
-    if (!IsBase32Secret(secret))
-        return QStringLiteral("Lang.QrImport.Detail.InvalidSecret");
-    if (digits < MinDigits || digits > MaxDigits)
-        return QStringLiteral("Lang.QrImport.Detail.InvalidDigits");
-    if (type == OtpType::Totp && (period < MinPeriod || period > MaxPeriod))
-        return QStringLiteral("Lang.QrImport.Detail.InvalidPeriod");
+} // namespace
+
+QString BrokenValueRule(const AccountRules::Values& values) {
+    using AccountRules::Fault;
+    switch (AccountRules::FirstFault(values)) {
+    case Fault::None:
+        break;
+    case Fault::MissingSecret:
+        return Text("Lang.QrImport.Detail.MissingSecret", "Missing secret");
+    case Fault::SecretNotBase32:
+        return Text("Lang.QrImport.Detail.InvalidSecret", "Invalid secret (not Base32)");
+    case Fault::UnknownType:
+        return Text("Lang.QrImport.Detail.UnsupportedOtpType", "Unsupported OTP type");
+    case Fault::Digits:
+        return Text("Lang.QrImport.Detail.InvalidDigits", "Invalid digits");
+    case Fault::Period:
+        return Text("Lang.QrImport.Detail.InvalidPeriod", "Invalid period");
+    case Fault::Counter:
+        return Text("Lang.QrImport.Detail.InvalidCounter", "Invalid counter");
+    }
     return QString();
+}
+
+QString FirstBrokenRule(const QString& name, const AccountRules::Values& values) {
+    if (name.trimmed().isEmpty())
+        return Text("Lang.QrImport.Detail.MissingAccountName", "Missing account name");
+    return BrokenValueRule(values);
 }
 
 } // namespace AccountFieldRules

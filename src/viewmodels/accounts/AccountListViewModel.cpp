@@ -1,6 +1,7 @@
 #include "viewmodels/accounts/AccountListViewModel.h"
 
 #include "data/CategoryRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "services/IAccountService.h"
 #include "services/IOtpService.h"
 #include "utils/SvgImageHelper.h"
@@ -78,7 +79,7 @@ void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     _retiredCards.append(_accounts);
     _accounts.clear();
     for (const AccountPtr& account : accounts)
-        _accounts.append(new AccountItemViewModel(account, this));
+        _accounts.append(NewCard(account));
     LoadCategoriesAsync();
     UpdateAccountNames();
     ApplyFilter();
@@ -86,6 +87,12 @@ void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     // Started again only if stopped: a running refresh keeps its rhythm.
     if (!_timer.isActive())
         _timer.start();
+}
+
+AccountItemViewModel* AccountListViewModel::NewCard(AccountPtr account) {
+    auto* card = new AccountItemViewModel(std::move(account), this);
+    card->SetParentViewModel(this);
+    return card;
 }
 
 void AccountListViewModel::LoadCategoriesAsync() {
@@ -109,7 +116,7 @@ void AccountListViewModel::UpdateCategories(const CategoryList& categories) {
 
 void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
     _accountService.AddAccountAsync(*account);
-    _accounts.append(new AccountItemViewModel(account, this));
+    _accounts.append(NewCard(account));
     UpdateAccountNames();
     ApplyFilter();
 }
@@ -117,26 +124,43 @@ void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
 void AccountListViewModel::AddAccountsAsync(const AccountList& accounts) {
     for (const AccountPtr& account : accounts) {
         _accountService.AddAccountAsync(*account);
-        _accounts.append(new AccountItemViewModel(account, this));
+        _accounts.append(NewCard(account));
     }
     UpdateAccountNames();
     ApplyFilter();
 }
 
 void AccountListViewModel::UpdateAccountAsync(const AccountPtr& account) {
-    _accountService.UpdateAccountAsync(*account);
-    const auto card =
-        std::find_if(_accounts.cbegin(), _accounts.cend(),
-                     [&](const AccountItemViewModel* item) { return item->Id() == account->Id(); });
-    if (card != _accounts.cend())
-        (*card)->UpdateFrom(*account);
+    WriteOrForget(account->Id(), [&] { _accountService.UpdateAccountAsync(*account); });
+    if (AccountItemViewModel* card = CardOf(account->Id()))
+        card->UpdateFrom(*account);
     UpdateAccountNames();
     ApplyFilter();
 }
 
 void AccountListViewModel::DeleteAccountAsync(AccountItemViewModel* item) {
-    _accountService.DeleteAccountAsync(item->Id());
+    WriteOrForget(item->Id(), [&] { _accountService.DeleteAccountAsync(item->Id()); });
     RemoveCard(item);
+}
+
+void AccountListViewModel::WriteOrForget(const QUuid& id, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const RecordNotFoundError&) {
+        // Deleted behind this list's back: the card shows an account that no longer exists.
+        if (AccountItemViewModel* card = CardOf(id)) {
+            RemoveCard(card);
+            UpdateAccountNames();
+        }
+        throw;
+    }
+}
+
+AccountItemViewModel* AccountListViewModel::CardOf(const QUuid& id) const {
+    const auto card =
+        std::find_if(_accounts.cbegin(), _accounts.cend(),
+                     [&](const AccountItemViewModel* item) { return item->Id() == id; });
+    return card != _accounts.cend() ? *card : nullptr;
 }
 
 void AccountListViewModel::RemoveCard(AccountItemViewModel* item) {
@@ -154,7 +178,7 @@ void AccountListViewModel::TogglePinAsync(AccountItemViewModel* item) {
     const bool wasFavorite = item->Account()->IsFavorite();
     item->SetIsFavorite(!wasFavorite);
     try {
-        _accountService.UpdateAccountAsync(*item->Account());
+        WriteOrForget(item->Id(), [&] { _accountService.UpdateAccountAsync(*item->Account()); });
     } catch (...) {
         // Not stored, so not shown as pinned either.
         item->SetIsFavorite(wasFavorite);
@@ -182,7 +206,8 @@ void AccountListViewModel::PinSelectedAsync() {
             continue;
         item->SetIsFavorite(favorite);
         try {
-            _accountService.UpdateAccountAsync(*item->Account());
+            WriteOrForget(item->Id(),
+                          [&] { _accountService.UpdateAccountAsync(*item->Account()); });
         } catch (...) {
             // This card was not stored; the ones before it were and are shown as they are now.
             item->SetIsFavorite(!favorite);
@@ -200,7 +225,7 @@ QFuture<void> AccountListViewModel::MoveSelectedToCategoryAsync(const CategoryPt
         return QtFuture::makeReadyFuture();
     for (AccountItemViewModel* item : selected) {
         item->Account()->SetGroup(targetCategory->Name());
-        _accountService.UpdateAccountAsync(*item->Account());
+        WriteOrForget(item->Id(), [&] { _accountService.UpdateAccountAsync(*item->Account()); });
     }
     return LoadAsync().then(this, [this] { SetIsSelectionMode(false); });
 }
@@ -299,6 +324,20 @@ void AccountListViewModel::UpdateAccountNames() {
 
 void AccountListViewModel::StopTimer() {
     _timer.stop();
+}
+
+PageEntry AccountListViewModel::Page() const {
+    // The glyph: four tiles.
+    return {
+        QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
+        QStringLiteral(
+            "M4.6 3H9.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 "
+            "-1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM14.6 3H19.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 "
+            "1 -1.6 1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM4.6 13H9.4a1.6 "
+            "1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 "
+            "1.6 0 0 1 1.6 -1.6zM14.6 13H19.4a1.6 1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 "
+            "1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 -1.6z"),
+        ModuleViewUrl(QStringLiteral("accounts/AccountListPage"))};
 }
 
 void AccountListViewModel::OnLanguageChanged() {

@@ -2,6 +2,7 @@
 
 #include "models/Account.h"
 #include "models/Category.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/accounts/AccountCardListModel.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 
 class CategoryRepository;
 class IAccountService;
@@ -24,9 +26,10 @@ class IOtpService;
 // through IAccountService.
 //
 // UI thread only. Operations throw the store's errors ("Locked" while it is locked) at the call
-// that failed; what was stored before stays stored. LoadAsync reads the accounts off the UI
+// that failed; what was stored before stays stored. A write of an account that was deleted
+// meanwhile (RecordNotFoundError) also drops its card. LoadAsync reads the accounts off the UI
 // thread: its future finishes, or fails with the store's error, on the UI thread.
-class AccountListViewModel : public ViewModelBase {
+class AccountListViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(QString SearchQuery READ SearchQuery WRITE SetSearchQuery NOTIFY SearchQueryChanged)
     // The categories' names, in the order of Categories(), for the category filter.
@@ -100,9 +103,15 @@ public:
     void UpdateAccountNames();
     void StopTimer();
     // Announces IsSelectionMode again, so texts derived from it follow the new language.
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
     // Makes every card's icon be drawn again in the current theme's colours.
     void RefreshIconColors();
+
+    PageEntry Page() const override;
+    // LoadAsync, whose future carries the store's error.
+    QFuture<void> Load() override { return LoadAsync(); }
+    // RefreshIconColors.
+    void OnThemeChanged() override { RefreshIconColors(); }
 
     const QList<AccountItemViewModel*>& Accounts() const { return _accounts; }
     AccountCardListModel* FilteredAccounts() const { return _filteredAccounts; }
@@ -150,7 +159,14 @@ private:
 
     // Shows the accounts read by a load (on the UI thread).
     void FinishLoad(const AccountList& accounts);
+    // A card of this list for `account`, not yet listed.
+    AccountItemViewModel* NewCard(AccountPtr account);
     void RemoveCard(AccountItemViewModel* item);
+    // Runs a write of the account with `id`. When the store no longer has that account, its card
+    // leaves every list before the RecordNotFoundError goes on to the caller.
+    void WriteOrForget(const QUuid& id, const std::function<void()>& write);
+    // The card of the account with `id`, or null.
+    AccountItemViewModel* CardOf(const QUuid& id) const;
     void SetPendingLoads(int count);
 
     IAccountService& _accountService;

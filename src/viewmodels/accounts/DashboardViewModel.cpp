@@ -9,6 +9,7 @@
 #include "viewmodels/INavigation.h"
 #include "viewmodels/OperationLogText.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/Unobserved.h"
 
 #include <QDate>
 
@@ -49,7 +50,7 @@ DashboardViewModel::DashboardViewModel(IAccountService& accountService,
       _addAccountCommand(new RelayCommand(
           [this] {
               if (_navigation != nullptr)
-                  _navigation->NavigateToAccountList();
+                  _navigation->NavigateTo(QStringLiteral("Lang.Nav.AllAccounts"));
           },
           nullptr, this)),
       _scanQrCodeCommand(new RelayCommand(
@@ -61,9 +62,22 @@ DashboardViewModel::DashboardViewModel(IAccountService& accountService,
       _importBackupCommand(new RelayCommand(
           [this] {
               if (_navigation != nullptr)
-                  _navigation->NavigateToBackup();
+                  _navigation->NavigateTo(QStringLiteral("Lang.Nav.Backup"));
           },
           nullptr, this)) {}
+
+PageEntry DashboardViewModel::Page() const {
+    // The glyph: a clock face inside a counter-clockwise arrow.
+    return {QStringLiteral("Lang.Nav.Dashboard"), QStringLiteral("仪表盘"),
+            QStringLiteral("M4.4 12A8.6 8.6 0 1 1 6.92 18.08L8.19 16.81A6.8 6.8 0 1 0 6.2 12zM2.2 "
+                           "12L8.4 12L5.3 15.6zM12.2 7.6H13.8V13H12.2zM13.8 11.4H16.6V13H13.8z"),
+            ModuleViewUrl(QStringLiteral("accounts/DashboardPage"))};
+}
+
+void DashboardViewModel::OnLanguageChanged() {
+    StartUnobserved("Loading the backup reminder", [this] { LoadSecurityRemindersAsync(); });
+    StartUnobserved("Loading the recent activity", [this] { LoadRecentActivitiesAsync(); });
+}
 
 void DashboardViewModel::LoadAsync() {
     const int accountCount = _accountRepository.GetCountAsync();

@@ -2,10 +2,10 @@
 
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
-#include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/BackupJsonContext.h"
 #include "services/BackupService.h"
+#include "services/OperationLogWriter.h"
 #include "utils/SafeFile.h"
 #include "viewmodels/ContinueOn.h"
 #include "viewmodels/IDialogHost.h"
@@ -45,19 +45,27 @@ template <typename T> std::optional<T> ResultOf(const QVariant& result) {
 } // namespace
 
 BackupViewModel::BackupViewModel(BackupService& backupService,
-                                 OperationLogRepository& operationLogRepository,
+                                 OperationLogWriter& operationLogWriter,
                                  AccountRepository& accountRepository,
                                  CategoryRepository& categoryRepository,
                                  SettingsRepository& settingsRepository, QObject* parent)
-    : ViewModelBase(parent), _backupService(backupService),
-      _operationLogRepository(operationLogRepository), _accountRepository(accountRepository),
-      _categoryRepository(categoryRepository), _settingsRepository(settingsRepository),
+    : ViewModelBase(parent), _backupService(backupService), _operationLogWriter(operationLogWriter),
+      _accountRepository(accountRepository), _categoryRepository(categoryRepository),
+      _settingsRepository(settingsRepository),
       _lastBackupTime(L("NeverBackedUp", "Never backed up")),
       _title(L("PageTitle", "Backup & Restore")) {}
 
 BackupViewModel::~BackupViewModel() {
     // The work uses the backup service, which must outlive it.
     _background.waitForFinished();
+}
+
+PageEntry BackupViewModel::Page() const {
+    // The glyph: a downward arrow above a bar.
+    return {QStringLiteral("Lang.Nav.Backup"), QStringLiteral("数据备份"),
+            QStringLiteral("M11 3H13V11.5H11zM6.5 11.5L17.5 11.5L12 17zM5 19H19a1 1 0 0 1 1 "
+                           "1V20a1 1 0 0 1 -1 1H5a1 1 0 0 1 -1 -1V20a1 1 0 0 1 1 -1z"),
+            ModuleViewUrl(QStringLiteral("backup/BackupView"))};
 }
 
 void BackupViewModel::LoadDataAsync() {
@@ -160,13 +168,11 @@ void BackupViewModel::WriteBackup(const BackupFile& backupFile, const QString& p
     SetField(_lastBackupTime, now.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              QStringLiteral("LastBackupTime"));
     _settingsRepository.SetValueAsync(QStringLiteral("LastBackupTime"), now.ToRoundTripString());
-    OperationLog log;
-    log.Operation = QStringLiteral("op.export_backup");
-    log.Target = QFileInfo(path).fileName();
     const int accounts = backupFile.Metadata ? backupFile.Metadata->AccountCount : 0;
     const int categories = backupFile.Metadata ? backupFile.Metadata->CategoryCount : 0;
-    log.Details = QStringLiteral("Accounts=%1; Categories=%2").arg(accounts).arg(categories);
-    _operationLogRepository.AddAsync(log);
+    _operationLogWriter.Write(
+        QStringLiteral("op.export_backup"), QFileInfo(path).fileName(),
+        QStringLiteral("Accounts=%1; Categories=%2").arg(accounts).arg(categories));
     ShowMessageAsync(L("ExportSuccessTitle", "Export Successful"),
                      L("ExportSuccessMessage", "Backup file saved to:") + QLatin1Char('\n') +
                          QDir::toNativeSeparators(path));
@@ -215,21 +221,18 @@ void BackupViewModel::AskImportOptions(const std::optional<BackupFile>& backupFi
 
 void BackupViewModel::Restore(const BackupFile& backupFile, const QString& path,
                               const ImportBackupResult& options) {
-    RunInBackground<OpenedBackup>(
-        [service = &_backupService, backupFile, password = options.Password] {
-            return service->OpenBackup(backupFile, password);
+    // Checking and writing alike: a restore of many accounts or settings takes its time.
+    RunInBackground<ImportResult>(
+        [service = &_backupService, backupFile, options] {
+            return service->ImportAsync(backupFile, options.Password, options.Mode,
+                                        options.ConflictStrategy);
         },
-        [this, path, options](Outcome<OpenedBackup> opened) {
-            ImportResult result;
-            try {
-                if (opened.Error)
-                    std::rethrow_exception(opened.Error);
-                result = _backupService.RestoreBackup(*opened.Value, options.Mode,
-                                                      options.ConflictStrategy);
-            } catch (...) {
-                result = BackupService::FailedImport(std::current_exception());
-            }
-            FinishImport(result, path);
+        [this, path](Outcome<ImportResult> restored) {
+            RunStep(Flow::Import, [&] {
+                if (restored.Error)
+                    std::rethrow_exception(restored.Error);
+                FinishImport(*restored.Value, path);
+            });
         });
 }
 
@@ -244,15 +247,13 @@ void BackupViewModel::FinishImport(const ImportResult& result, const QString& pa
     // summary, not as a failed import.
     QFuture<void> otherPages;
     try {
-        OperationLog log;
-        log.Operation = QStringLiteral("op.import_backup");
-        log.Target = QFileInfo(path).fileName();
-        log.Details = QStringLiteral("Imported=%1; Categories=%2; Skipped=%3; Updated=%4")
-                          .arg(result.AccountsImported)
-                          .arg(result.CategoriesImported)
-                          .arg(result.AccountsSkipped)
-                          .arg(result.AccountsUpdated);
-        _operationLogRepository.AddAsync(log);
+        _operationLogWriter.Write(
+            QStringLiteral("op.import_backup"), QFileInfo(path).fileName(),
+            QStringLiteral("Imported=%1; Categories=%2; Skipped=%3; Updated=%4")
+                .arg(result.AccountsImported)
+                .arg(result.CategoriesImported)
+                .arg(result.AccountsSkipped)
+                .arg(result.AccountsUpdated));
         LoadDataAsync();
         if (!_reloadOtherPages) {
             ShowImportSummary(summary, nullptr);
@@ -304,6 +305,10 @@ QString BackupViewModel::ImportSummary(const ImportResult& result) {
     if (result.AccountsDeleted > 0)
         summary += u'\n' + L("DeletedLabel", "deleted") + QStringLiteral(": ") +
                    QString::number(result.AccountsDeleted);
+    if (result.SettingsSkipped > 0)
+        summary += u'\n' +
+                   L("SettingsSkippedLabel", "Settings skipped (not used by this version)") +
+                   QStringLiteral(": ") + QString::number(result.SettingsSkipped);
     return summary;
 }
 

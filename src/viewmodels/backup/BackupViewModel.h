@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/BackupRecords.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QFuture>
@@ -14,7 +15,7 @@ class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IDialogHost;
-class OperationLogRepository;
+class OperationLogWriter;
 class SettingsRepository;
 struct ExportBackupResult;
 struct ImportBackupResult;
@@ -22,10 +23,10 @@ struct ImportResult;
 
 // The backup page: the counts of what a backup would hold, the time of the last backup made in
 // this run, and the two flows, export and import. Each flow goes from dialog to picker to file to
-// message window through the dialog host; the key derivations and cipher work run on the thread
-// pool while the page is busy, everything else on the UI thread. Every outcome is shown in the
-// page's message window; nothing is thrown to the caller.
-class BackupViewModel : public ViewModelBase {
+// message window through the dialog host; reading the file, the key derivations and cipher work
+// and the restore's writes run on the thread pool while the page is busy, everything else on the
+// UI thread. Every outcome is shown in the page's message window; nothing is thrown to the caller.
+class BackupViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title NOTIFY TitleChanged)
     Q_PROPERTY(int AccountCount READ AccountCount NOTIFY AccountCountChanged)
@@ -38,14 +39,14 @@ public:
     static inline const QString FileTypeName = QStringLiteral("Tolvane 备份文件");
 
     // The title and the never-backed-up text start in the current language.
-    BackupViewModel(BackupService& backupService, OperationLogRepository& operationLogRepository,
+    BackupViewModel(BackupService& backupService, OperationLogWriter& operationLogWriter,
                     AccountRepository& accountRepository, CategoryRepository& categoryRepository,
                     SettingsRepository& settingsRepository, QObject* parent = nullptr);
     // Waits for work still running on the thread pool.
     ~BackupViewModel() override;
 
     // Where the dialogs, pickers and message windows open; without one the flows do nothing.
-    void SetDialogHost(IDialogHost& host) { _dialogHost = &host; }
+    void SetDialogHost(IDialogHost& host) override { _dialogHost = &host; }
     // Reloads the other pages after an import, finishing when they are loaded and carrying what
     // a load threw; without it only this page reloads.
     void SetReloadOtherPages(std::function<QFuture<void>()> reload) {
@@ -56,7 +57,14 @@ public:
     // throws.
     void LoadDataAsync();
     // Redoes the title and the never-backed-up text in the current language.
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
+
+    PageEntry Page() const override;
+    // LoadDataAsync.
+    QFuture<void> Load() override {
+        LoadDataAsync();
+        return QtFuture::makeReadyFuture();
+    }
 
     // The export flow: options, encryption, save picker, file, message. Does nothing while busy.
     Q_INVOKABLE void ExportBackupAsync();
@@ -106,7 +114,7 @@ private:
     static QString ImportSummary(const ImportResult& result);
 
     BackupService& _backupService;
-    OperationLogRepository& _operationLogRepository;
+    OperationLogWriter& _operationLogWriter;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;
     SettingsRepository& _settingsRepository;

@@ -52,6 +52,23 @@ OperationLogViewModel::OperationLogViewModel(OperationLogRepository& repository,
     });
 }
 
+PageEntry OperationLogViewModel::Page() const {
+    // The glyph: a document with lines and a folded corner.
+    return {
+        QStringLiteral("Lang.Nav.Logs"), QStringLiteral("操作日志"),
+        QStringLiteral(
+            "M5 2L14.5 2L20 7.5L20 22L5 22zM7 4L13.5 4L13.5 9L18 9L18 20L7 20zM9.8 12H15.2a0.8 "
+            "0.8 0 0 1 0.8 0.8V12.8a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V12.8a0.8 "
+            "0.8 0 0 1 0.8 -0.8zM9.8 15.6H13.2a0.8 0.8 0 0 1 0.8 0.8V16.4a0.8 0.8 0 0 1 -0.8 "
+            "0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V16.4a0.8 0.8 0 0 1 0.8 -0.8z"),
+        ModuleViewUrl(QStringLiteral("logs/OperationLogPage"))};
+}
+
+void OperationLogViewModel::OnLanguageChanged() {
+    RefreshPageSizeOptions();
+    UpdateDisplayedLogs();
+}
+
 void OperationLogViewModel::LoadAsync() {
     try {
         _showRawLog = _settingsRepository.GetValueAsync(SettingKeys::ShowRawLog) == u"True";

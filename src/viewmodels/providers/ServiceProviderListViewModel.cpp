@@ -1,10 +1,11 @@
 #include "viewmodels/providers/ServiceProviderListViewModel.h"
 
 #include "data/AccountRepository.h"
-#include "data/OperationLogRepository.h"
+#include "data/RecordNotFoundError.h"
 #include "data/ServiceProviderRepository.h"
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
+#include "services/OperationLogWriter.h"
 #include "services/ServiceErrors.h"
 #include "utils/SvgImageHelper.h"
 #include "viewmodels/IDialogHost.h"
@@ -29,13 +30,15 @@ QString TextOr(const QString& key, const QString& fallback) {
 
 } // namespace
 
-ServiceProviderListViewModel::ServiceProviderListViewModel(
-    ServiceProviderRepository& repository, OperationLogRepository& operationLogRepository,
-    AccountRepository& accountRepository, ISecurityService& securityService,
-    IMessageService& messageService, QObject* parent)
-    : ViewModelBase(parent), _repository(repository),
-      _operationLogRepository(operationLogRepository), _accountRepository(accountRepository),
-      _securityService(securityService), _messages(messageService) {
+ServiceProviderListViewModel::ServiceProviderListViewModel(ServiceProviderRepository& repository,
+                                                           OperationLogWriter& operationLogWriter,
+                                                           AccountRepository& accountRepository,
+                                                           ISecurityService& securityService,
+                                                           IMessageService& messageService,
+                                                           QObject* parent)
+    : ViewModelBase(parent), _repository(repository), _operationLogWriter(operationLogWriter),
+      _accountRepository(accountRepository), _securityService(securityService),
+      _messages(messageService) {
     _sortByNameCommand = new RelayCommand([this] { SortByNameAsync(); }, nullptr, this);
     _sortByUsageCommand = new RelayCommand([this] { SortByUsageAsync(); }, nullptr, this);
     _availableIcons.SyncTo(
@@ -50,6 +53,18 @@ ServiceProviderListViewModel::ServiceProviderListViewModel(
 
 void ServiceProviderListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
+}
+
+PageEntry ServiceProviderListViewModel::Page() const {
+    // The glyph: two buildings with windows.
+    return {QStringLiteral("Lang.Nav.ServiceProvider"), QStringLiteral("服务商模板"),
+            QStringLiteral(
+                "M3.5 3H12a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H3.5a1 1 0 0 1 -1 -1V4a1 1 0 0 1 1 -1zM5 "
+                "6H7V8H5zM8.5 6H10.5V8H8.5zM5 10H7V12H5zM8.5 10H10.5V12H8.5zM5 14H7V16H5zM8.5 "
+                "14H10.5V16H8.5zM6.5 17.5H9V21H6.5zM15.5 9H20.5a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 "
+                "1H15.5a1 1 0 0 1 -1 -1V10a1 1 0 0 1 1 -1zM16.5 12H19.5V14H16.5zM16.5 "
+                "16H19.5V18H16.5z"),
+            ModuleViewUrl(QStringLiteral("providers/ServiceProviderListPage"))};
 }
 
 void ServiceProviderListViewModel::LoadAsync() {
@@ -99,7 +114,7 @@ void ServiceProviderListViewModel::AddProviderAsync() {
     provider.SetSortOrder(static_cast<int>(_allProviders.size()));
     provider.SetIsBuiltIn(false);
     _repository.AddAsync(provider);
-    WriteLog(QStringLiteral("op.add_service_provider"), name);
+    _operationLogWriter.Write(QStringLiteral("op.add_service_provider"), name);
     SetNewProviderName(QStringLiteral(""));
     SetSelectedIcon(nullptr);
     LoadAsync();
@@ -126,16 +141,32 @@ void ServiceProviderListViewModel::UpdateProviderAsync(ServiceProviderItemViewMo
     edited.SetSortOrder(current.SortOrder());
     edited.SetCreatedAt(current.CreatedAt());
     edited.SetIsBuiltIn(current.IsBuiltIn());
-    _repository.UpdateAsync(edited);
-    WriteLog(QStringLiteral("op.update_service_provider"), name);
+    try {
+        _repository.UpdateAsync(edited);
+    } catch (const RecordNotFoundError&) {
+        // Deleted meanwhile: the load drops its card.
+        LoadAsync();
+        throw;
+    }
+    _operationLogWriter.Write(QStringLiteral("op.update_service_provider"), name);
     LoadAsync();
 }
 
 void ServiceProviderListViewModel::DeleteProviderAsync(ServiceProviderItemViewModel* item) {
     if (item == nullptr || !_allProviders.contains(item))
         return;
-    _repository.DeleteAsync(item->Provider()->Id());
-    WriteLog(QStringLiteral("op.delete_service_provider"), item->Name());
+    try {
+        _repository.DeleteAsync(item->Provider()->Id());
+    } catch (const RecordNotFoundError&) {
+        // Deleted meanwhile: nothing to log, and no card to keep.
+        DropCard(item);
+        throw;
+    }
+    _operationLogWriter.Write(QStringLiteral("op.delete_service_provider"), item->Name());
+    DropCard(item);
+}
+
+void ServiceProviderListViewModel::DropCard(ServiceProviderItemViewModel* item) {
     _allProviders.removeOne(item);
     ApplyFilter();
     item->deleteLater();
@@ -275,11 +306,6 @@ void ServiceProviderListViewModel::SetNewProviderName(const QString& value) {
 void ServiceProviderListViewModel::SetSelectedIcon(IconOption* value) {
     if (SetField(_selectedIcon, QPointer(value), QStringLiteral("SelectedIcon")))
         RaisePropertyChanged(QStringLiteral("SelectedIconIndex"));
-}
-
-void ServiceProviderListViewModel::WriteLog(const QString& operation, const QString& target) {
-    _operationLogRepository.AddAsync(
-        OperationLog{.Operation = operation, .Target = target, .Details = QStringLiteral("")});
 }
 
 bool ServiceProviderListViewModel::IsNameTaken(const QString& name,

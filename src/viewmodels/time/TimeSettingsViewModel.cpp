@@ -158,6 +158,16 @@ void TimeSettingsViewModel::SaveNtpServerAsync() {
         _settingsRepository.SetValueAsync(SettingKeys::NtpServer, address);
 }
 
+PageEntry TimeSettingsViewModel::Page() const {
+    // The glyph: a clock face.
+    return {
+        QStringLiteral("Lang.Nav.TimeSettings"), QStringLiteral("时间设置"),
+        QStringLiteral("M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 "
+                       "15.4 0 a7.7 7.7 0 1 0 -15.4 0zM11.1 6.5H12.9V12.9H11.1zM12.9 "
+                       "11.1H16.8V12.9H12.9z"),
+        ModuleViewUrl(QStringLiteral("time/TimeSettingsView"))};
+}
+
 void TimeSettingsViewModel::LoadSettingsAsync() {
     if (_settingsRepository.GetValueAsync(SettingKeys::TimeSource) == u"Ntp") {
         SetUseNtpTime(true);

@@ -1,3 +1,5 @@
+#include "services/AccountService.h"
+#include "support/StoreFixture.h"
 #include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountDialogRequest.h"
 #include "viewmodels/accounts/AccountPageActions.h"
@@ -259,6 +261,65 @@ private slots:
         _actions->OnCopyClick(Card("alice"));
         QCOMPARE(_messages.Shown, (QStringList{"success:Successfully deleted bob", "success:Copied",
                                                "success:已复制"}));
+    }
+
+    // The account was deleted after the page showed it (by another window, before the program
+    // kept to one): whatever the user does with its card, the store writes nothing, the log
+    // gains no entry, the user reads that the account is gone, and its card goes.
+    void changingAnAccountDeletedMeanwhile_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("edit") << "edit";
+        QTest::newRow("pin") << "pin";
+        QTest::newRow("move") << "move";
+        QTest::newRow("delete") << "delete";
+    }
+    void changingAnAccountDeletedMeanwhile() {
+        QFETCH(QString, action);
+        UiApplication app;
+        AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
+        StoreFixture store;
+        AccountService accounts(store.store);
+        CategoryRepository categories(store.context);
+        ManualClock clock;
+        OtpService otp(clock);
+        AccountListViewModel list(accounts, otp, categories);
+        FakeDialogHost host;
+        RecordingMessages messages;
+        AccountPageActions actions(list, host, _clipboard, &messages, nullptr, {});
+        const AccountPtr gone = RecordingAccountService::Make(QStringLiteral("gone"));
+        accounts.AddAccountAsync(*gone);
+        accounts.AddAccountAsync(*RecordingAccountService::Make(QStringLiteral("kept")));
+        auto work = std::make_shared<Category>();
+        work->SetName(QStringLiteral("Work"));
+        categories.AddAsync(*work);
+        QVERIFY(Await(list.LoadAsync()));
+        AccountItemViewModel* card = list.Accounts().at(0);
+        QCOMPARE(card->Name(), QStringLiteral("gone"));
+        const int logged = store.logs.GetCountAsync();
+
+        store.accounts.DeleteAsync(gone->Id());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: No account .* is stored$"));
+        if (action == u"edit") {
+            actions.OnEditClick(card);
+            auto* form = host.Model<AddAccountViewModel>();
+            QVERIFY(form);
+            form->SetName(QStringLiteral("renamed"));
+            host.Close(form->Save());
+        } else if (action == u"pin") {
+            actions.OnPinClick(card);
+        } else if (action == u"move") {
+            actions.OnMoveToCategoryClick(card);
+            host.Close(QVariant::fromValue(work));
+        } else {
+            actions.OnDeleteClick(card);
+            host.Questions.back().Answered(true);
+        }
+
+        QCOMPARE(messages.Shown, QStringList{"error:This account no longer exists"});
+        QCOMPARE(store.logs.GetCountAsync(), logged);
+        QCOMPARE(Names(store.accounts.GetAllAsync()), QStringList{"kept"});
+        QCOMPARE(AccountsFixture::Names(list.Accounts()), QStringList{"kept"});
+        QCOMPARE(AccountsFixture::Names(list.FilteredAccounts()->Items()), QStringList{"kept"});
     }
 
     void movingOneAccount() {

@@ -14,12 +14,18 @@
 #include <QFile>
 #include <QPromise>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +93,7 @@ public:
 struct Fixture : StoreFixture {
     CategoryRepository categories{context};
     BackupService backup{accounts, categories, settings, logs, security};
-    BackupViewModel vm{backup, logs, accounts, categories, settings};
+    BackupViewModel vm{backup, logWriter, accounts, categories, settings};
     FakeDialogHost host;
 
     Fixture() {
@@ -338,6 +344,25 @@ private slots:
         QCOMPARE(f.Snapshot(), before);
     }
 
+    // A pipe would block the read for good, and the page with it.
+    void pipeIsRefused() {
+        Fixture f;
+        const QString path = f.PathOf(QStringLiteral("pipe.tolvanebackup"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Should the read wait after all, a writer that comes and goes ends it, so the test ends.
+        const auto release = qScopeGuard([&] {
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        });
+        f.Import(QStringLiteral("pipe.tolvanebackup"));
+        QCOMPARE(f.host.Messages(),
+                 QStringList{QStringLiteral("Import Failed|Error importing backup:\nCannot read "
+                                            "'%1': it is missing, unreadable or not a regular "
+                                            "file.")
+                                 .arg(path)});
+    }
+
     void wrongPasswordShowsTheServiceMessage() {
         Fixture f;
         f.Seed();
@@ -400,6 +425,38 @@ private slots:
             f.host.Dialogs[f.host.Dialogs.size() - 2].Model.get());
         QCOMPARE(dialog->AccountCount(), QStringLiteral("3"));
         QCOMPARE(dialog->CategoryCount(), QStringLiteral("2"));
+    }
+
+    // Settings under keys the program does not use are left out, and the summary says how many.
+    void summaryCountsSkippedSettings() {
+        Fixture f;
+        BackupData data;
+        data.Settings->Set(QStringLiteral("Plugin.Colour"), QStringLiteral("blue"));
+        data.Settings->Set(QStringLiteral("Theme"), QStringLiteral("Dark"));
+        f.WriteFile(QStringLiteral("s.tolvanebackup"),
+                    BackupJsonContext::Serialize(f.backup.SealBackupData(data, Password)).toUtf8());
+        f.Import(QStringLiteral("s.tolvanebackup"));
+        QCOMPARE(f.host.Messages().last(),
+                 QStringLiteral("Import Successful|Import completed!\n\nAccounts: imported 0, "
+                                "updated 0, skipped 0\nCategories: imported 0, skipped 0\n"
+                                "Settings skipped (not used by this version): 1"));
+        QCOMPARE(f.settings.GetValueAsync(QStringLiteral("Theme")), QStringLiteral("Dark"));
+        QVERIFY(f.settings.GetValueAsync(QStringLiteral("Plugin.Colour")).isNull());
+    }
+
+    // A restore of many accounts or settings writes for a while: not on the UI thread.
+    void restoreWritesOffTheUiThread() {
+        Fixture f;
+        f.Seed();
+        f.Export(QStringLiteral("w.tolvanebackup"));
+        std::atomic<QThread*> writer = nullptr;
+        // Connected directly: the slot runs on the thread that writes the category.
+        QObject::connect(&f.categories, &CategoryRepository::CategoriesChanged,
+                         [&writer] { writer = QThread::currentThread(); });
+        f.Import(QStringLiteral("w.tolvanebackup"), Password, false);
+        QVERIFY(f.host.Messages().last().startsWith(QStringLiteral("Import Successful|")));
+        QVERIFY(writer != nullptr);
+        QVERIFY(writer != QThread::currentThread());
     }
 
     // The data is in by then: a failing reload is told beside the summary, not as a failed import.
@@ -487,7 +544,7 @@ private slots:
         CategoryRepository categories{store.context};
         BackupService backup{store.accounts, categories, store.settings, store.logs,
                              store.security};
-        BackupViewModel vm{backup, store.logs, store.accounts, categories, store.settings};
+        BackupViewModel vm{backup, store.logWriter, store.accounts, categories, store.settings};
         vm.ExportBackupAsync();
         vm.ImportBackupAsync();
         QVERIFY(!vm.IsBusy());

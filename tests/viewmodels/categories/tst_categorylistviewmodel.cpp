@@ -24,14 +24,6 @@ QStringList RowNames(const CategoryItemViewModel* item) {
     return names;
 }
 
-// Each log line without its details: "operation|target".
-QStringList Heads(const QStringList& logLines) {
-    QStringList heads;
-    for (const QString& line : logLines)
-        heads.append(line.section(u'|', 0, 1));
-    return heads;
-}
-
 } // namespace
 
 class CategoryListViewModelTest : public QObject {
@@ -439,6 +431,56 @@ private slots:
         QCOMPARE(f->Card("Work")->Count(), 1);
     }
 
+    // A record deleted after the page showed it: renaming or deleting its category, or deleting
+    // its account, writes and logs nothing, tells the user it is gone, and the page drops it.
+    void changingARecordDeletedMeanwhile_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rename the category") << "rename"
+                                             << "This category no longer exists";
+        QTest::newRow("delete the category") << "delete"
+                                             << "This category no longer exists";
+        QTest::newRow("delete its account") << "delete account"
+                                            << "This account no longer exists";
+    }
+    void changingARecordDeletedMeanwhile() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        UiApplication app;
+        AppAppearance::ApplyLanguage("en-US");
+        const CategoryPtr work = f->AddCategory("Work", 0);
+        f->AddCategory("Home", 1);
+        const AccountPtr account = f->AddAccount("one", "i", "Work");
+        f->Vm->LoadAsync();
+        QSignalSpy messages(&f->Messages, &IMessageService::MessageRequested);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: No .* is stored$"));
+
+        if (action == u"rename") {
+            f->Categories.DeleteAsync(work->Id());
+            f->Vm->OnCategorySettingsClick(f->Card("Work"));
+            f->Dialogs.Close(CategorySettingsResult{"Job", ""}.ToVariant());
+            QVERIFY(f->WaitIdle());
+        } else if (action == u"delete") {
+            f->Categories.DeleteAsync(work->Id());
+            f->Vm->OnDeleteCategoryClick(f->Card("Work"));
+        } else {
+            f->AccountRows.DeleteAsync(account->Id());
+            f->Vm->OnCategoryAccountDeleteClick(f->Card("Work")->Accounts().front());
+            f->Dialogs.Questions.back().Answered(true);
+        }
+
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().value<MessageEventArgs>().Message, message);
+        QCOMPARE(f->LogLines(), QStringList());
+        if (action == u"delete account") {
+            QCOMPARE(f->Card("Work")->Count(), 0);
+            QCOMPARE(f->Host.Reloads, 1);
+        } else {
+            QCOMPARE(f->Stored(), QStringList{"Home"});
+            QCOMPARE(f->Shown(), QStringList{"Home"});
+        }
+    }
+
     // The ticked boxes are the selection, in the order of ticking; leaving multi-select mode
     // clears both; a load keeps the selected categories that remain.
     void selectionFollowsTheBoxes() {
@@ -492,7 +534,7 @@ private slots:
         f->Dialogs.Close(form->Merge());
         QVERIFY(f->WaitIdle());
 
-        QCOMPARE(Heads(f->LogLines()),
+        QCOMPARE(LogHeads(f->LogLines()),
                  (QStringList{"op.update_account|i / a1", "op.update_account|i / a2",
                               "op.merge_category|A -> C", "op.update_account|i / b1",
                               "op.merge_category|B -> C", "op.delete_category|A",

@@ -6,6 +6,7 @@
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "support/FakeDialogHost.h"
 #include "support/LogLines.h"
@@ -24,6 +25,7 @@ struct ProviderPageFixture {
     SettingsRepository Settings{Database};
     AccountRepository AccountRows{Database};
     OperationLogRepository Logs{Database};
+    OperationLogWriter LogWriter{Logs};
     ServiceProviderRepository Providers{Database};
     SecurityService Security{Settings, AccountRows};
     MessageService Messages;
@@ -34,8 +36,8 @@ struct ProviderPageFixture {
     ProviderPageFixture() {
         Database.InitializeAsync();
         Security.UnlockOnStartupAsync();
-        Vm = std::make_unique<ServiceProviderListViewModel>(Providers, Logs, AccountRows, Security,
-                                                            Messages);
+        Vm = std::make_unique<ServiceProviderListViewModel>(Providers, LogWriter, AccountRows,
+                                                            Security, Messages);
         Vm->SetDialogHost(Dialogs);
     }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -215,6 +216,43 @@ private slots:
         QCOMPARE(f->Shown(), QStringList{"Google"});
         QCOMPARE(f->Card("Google")->UsageCount(), 0);
         QCOMPARE(f->LogLines(), QStringList{"op.delete_service_provider|GitHub|"});
+    }
+
+    // A provider deleted after the page showed it: editing or deleting its card writes and logs
+    // nothing, tells the user it is gone, and the card goes.
+    void changingAProviderDeletedMeanwhile_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("edit") << true;
+        QTest::newRow("delete") << false;
+    }
+    void changingAProviderDeletedMeanwhile() {
+        QFETCH(bool, edit);
+        UiApplication app;
+        AppAppearance::ApplyLanguage("en-US");
+        const ServiceProviderPtr gone = f->AddProvider("GitHub");
+        f->AddProvider("Google");
+        f->Vm->LoadAsync();
+        f->Providers.DeleteAsync(gone->Id());
+        QSignalSpy messages(&f->Messages, &IMessageService::MessageRequested);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("failed: No service provider .* is stored$"));
+
+        if (edit) {
+            f->Vm->OnServiceProviderEditClick(f->Card("GitHub"));
+            f->Dialogs.Close(
+                ServiceProviderSettingsResult{"Hub", QString(), QString(), QString()}.ToVariant());
+        } else {
+            f->Vm->OnServiceProviderDeleteClick(f->Card("GitHub"));
+            f->Dialogs.Questions.back().Answered(true);
+        }
+
+        QCOMPARE(messages.size(), 1);
+        const auto shown = messages.first().first().value<MessageEventArgs>();
+        QCOMPARE(shown.Type, MessageType::Error);
+        QCOMPARE(shown.Message, QStringLiteral("This provider no longer exists"));
+        QCOMPARE(f->LogLines(), QStringList());
+        QCOMPARE(f->Stored(), QStringList{"Google"});
+        QCOMPARE(f->Shown(), QStringList{"Google"});
     }
 
     void sorts_data() {
