@@ -13,7 +13,7 @@
 namespace {
 
 // Every dictionary holds this many keys.
-constexpr int kKeyCount = 455;
+constexpr int kKeyCount = 457;
 
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
 
@@ -108,11 +108,12 @@ const KeyGroup kKeyGroups[] = {
      "SecurityNotice SetMasterPassword SetMasterPasswordTitle SetPasswordFailed Title Unlock"},
     {"Lang.ServiceProvider.",
      "Add BuiltIn CannotDeleteBuiltIn CurrentIcon Custom CustomIssuerHint DeleteConfirmMessage "
-     "DeleteConfirmTitle Description DescriptionPlaceholder EditTitle Icon InvalidSvg Name "
+     "DeleteConfirmTitle Description DescriptionPlaceholder EditTitle Icon Name "
      "NameExists NamePlaceholder "
      "NoIcon NotFound SearchPlaceholder SelectHint SelectIcon SelectSvg SortBy SortByName "
      "SortByUsage "
      "SvgFiles Title UploadSvg UploadedIcon UsageCount"},
+    {"Lang.ServiceProvider.SvgError.", "NotSvg TooLarge Unsafe"},
     {"Lang.Settings.", "AppInfo BuildMode Enabled Language Theme Title"},
     {"Lang.Theme.", "Dark Light"},
     {"Lang.TimeSettings.",
@@ -140,7 +141,7 @@ const std::pair<const char*, int> kAreaCounts[] = {{"", 45},
                                                    {"Nav", 9},
                                                    {"QrImport", 35},
                                                    {"Security", 49},
-                                                   {"ServiceProvider", 30},
+                                                   {"ServiceProvider", 32},
                                                    {"Settings", 6},
                                                    {"Theme", 2},
                                                    {"TimeSettings", 27},
@@ -705,6 +706,21 @@ private slots:
             QVERIFY2(unit.startsWith(u' ') == blank, key);
             QVERIFY2(!unit.trimmed().isEmpty() && !unit.endsWith(u' '), key);
         }
+    }
+
+    // A refused icon file is told why: each reason has a text of its own, and only the size
+    // names the limit.
+    void svgRefusalsNameTheirOwnReason_data() { AddCodeRows(); }
+    void svgRefusalsNameTheirOwnReason() {
+        QFETCH(QString, code);
+        const QString prefix = QStringLiteral("Lang.ServiceProvider.SvgError.");
+        const QString notSvg = Text(code, prefix + QStringLiteral("NotSvg"));
+        const QString tooLarge = Text(code, prefix + QStringLiteral("TooLarge"));
+        const QString unsafe = Text(code, prefix + QStringLiteral("Unsafe"));
+        QCOMPARE(QSet<QString>({notSvg, tooLarge, unsafe}).size(), 3);
+        QVERIFY2(tooLarge.contains(u'1'), qPrintable(tooLarge));
+        QVERIFY2(!notSvg.contains(u'1'), qPrintable(notSvg));
+        QVERIFY2(!unsafe.contains(u'1'), qPrintable(unsafe));
     }
 
     void textsNamingTheProgram_data() { AddCodeRows(); }

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(Copied(), copied);
         QCOMPARE(spy.count(), copied == QStringLiteral("已复制") ? 0 : 1);
         QCOMPARE(resources.Revision(), spy.count());
-        QCOMPARE(resources.LanguageDictionary().Count(), 455);
+        QCOMPARE(resources.LanguageDictionary().Count(), 457);
     }
 
     void unknownLanguageKeepsTheCurrentOne() {
