@@ -585,6 +585,21 @@ private slots:
         }
     }
 
+    // A refused icon file is told why: each reason has a text of its own, and only the size
+    // names the limit.
+    void svgRefusalsNameTheirOwnReason_data() { AddCodeRows(); }
+    void svgRefusalsNameTheirOwnReason() {
+        QFETCH(QString, code);
+        const QString prefix = QStringLiteral("Lang.ServiceProvider.SvgError.");
+        const QString notSvg = Text(code, prefix + QStringLiteral("NotSvg"));
+        const QString tooLarge = Text(code, prefix + QStringLiteral("TooLarge"));
+        const QString unsafe = Text(code, prefix + QStringLiteral("Unsafe"));
+        QCOMPARE(QSet<QString>({notSvg, tooLarge, unsafe}).size(), 3);
+        QVERIFY2(tooLarge.contains(u'1'), qPrintable(tooLarge));
+        QVERIFY2(!notSvg.contains(u'1'), qPrintable(notSvg));
+        QVERIFY2(!unsafe.contains(u'1'), qPrintable(unsafe));
+    }
+
     void textsNamingTheProgram_data() { AddCodeRows(); }
     void textsNamingTheProgram() {
         QFETCH(QString, code);

@@ -1,4 +1,5 @@
 #include "viewmodels/UiText.h"
+#include "viewmodels/UiTextDictionary.h"
 #include "viewmodels/ValueConverters.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
@@ -110,7 +111,10 @@ private slots:
         QCOMPARE(Copied(), copied);
         QCOMPARE(spy.count(), copied == QStringLiteral("已复制") ? 0 : 1);
         QCOMPARE(resources.Revision(), spy.count());
-        QCOMPARE(resources.LanguageDictionary().Count(), 455);
+        // The whole dictionary is in place, not a part of it: every dictionary holds the same keys.
+        const auto whole = UiTextDictionaries::Load(UiTextDictionaries::PathOf("zh-CN"));
+        QVERIFY(whole);
+        QCOMPARE(resources.LanguageDictionary().Count(), whole->Count());
     }
 
     void unknownLanguageKeepsTheCurrentOne() {

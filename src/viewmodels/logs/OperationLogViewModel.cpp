@@ -223,7 +223,8 @@ void OperationLogViewModel::ExportLogsAsync() {
             if (self == nullptr || path.isEmpty())
                 return;
             try {
-                SafeFile::WriteReplacing(path, self->BuildCsv());
+                // The log names accounts and what was done to them: the owner's alone.
+                SafeFile::WriteReplacing(path, self->BuildCsv(), true);
                 self->SetField(self->_loadError,
                                UiText::Get(QStringLiteral("Lang.Logs.ExportSuccess")),
                                QStringLiteral("LoadError"));
