@@ -8,9 +8,9 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-tools-dev
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts
-  qml6-module-qtquick-window qml6-module-qtquick-dialogs
+  qml6-module-qtquick-window
   qml6-module-qtquick-shapes qml6-module-qtqml-workerscript
-  qml6-module-qt-labs-folderlistmodel qml6-module-qttest
+  qml6-module-qttest
   libsqlite3-dev libssl-dev libcrypt-dev libzxing-dev
   libbenchmark-dev
   qt6-qpa-plugins xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-inter

@@ -176,73 +176,19 @@ void MainWindow::ShowConfirm(const QString& title, const QString& message,
     ShowConfirmAsync(title, message, std::move(answered));
 }
 
-namespace {
-
-// "QR pictures (*.png *.jpg)", as the picker lists a type.
-QString NameFilter(const FileTypeFilter& filter) {
-    return filter.Name + QStringLiteral(" (") + filter.Patterns.join(u' ') + u')';
-}
-
-} // namespace
-
 void MainWindow::PickOpenFiles(const QString& title, const QList<FileTypeFilter>& filters,
                                bool multiple, std::function<void(const QStringList&)> done) {
-    QStringList nameFilters;
-    for (const FileTypeFilter& filter : filters)
-        nameFilters.append(NameFilter(filter));
-    Pick(multiple ? QStringLiteral("openMany") : QStringLiteral("open"), title, nameFilters,
-         QString(), std::move(done));
+    _picker.PickOpenFiles(TopWindow(), title, filters, multiple, std::move(done));
 }
 
 void MainWindow::PickSaveFile(const QString& title, const QString& suggestedName,
                               const FileTypeFilter& type,
                               std::function<void(const QString&)> done) {
-    Pick(QStringLiteral("save"), title, {NameFilter(type)}, suggestedName,
-         [done = std::move(done)](const QStringList& paths) {
-             done(paths.isEmpty() ? QString() : paths.first());
-         });
+    _picker.PickSaveFile(TopWindow(), title, suggestedName, type, std::move(done));
 }
 
 void MainWindow::PickFolder(const QString& title, std::function<void(const QString&)> done) {
-    Pick(QStringLiteral("folder"), title, {}, QString(),
-         [done = std::move(done)](const QStringList& paths) {
-             done(paths.isEmpty() ? QString() : paths.first());
-         });
-}
-
-void MainWindow::Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
-                      const QString& suggestedName, std::function<void(const QStringList&)> done) {
-    QQmlComponent component(&_engine, ModuleViewUrl(QStringLiteral("shell/FilePicker")));
-    QObject* picker = component.isError()
-                          ? nullptr
-                          : component.createWithInitialProperties(
-                                {{QStringLiteral("mode"), mode},
-                                 {QStringLiteral("title"), title},
-                                 {QStringLiteral("nameFilters"), nameFilters},
-                                 {QStringLiteral("suggestedName"), suggestedName},
-                                 {QStringLiteral("hostWindow"), QVariant::fromValue(TopWindow())}});
-    if (picker == nullptr) {
-        qWarning() << component.errors();
-        StartUnobserved("Handling a closed picker", [&] { done({}); });
-        return;
-    }
-    picker->setParent(this);
-    connect(picker, SIGNAL(finished(QVariant)), this, SLOT(OnPickerFinished(QVariant)));
-    _pickerCallbacks.insert(picker, std::move(done));
-}
-
-void MainWindow::OnPickerFinished(const QVariant& urls) {
-    QObject* picker = sender();
-    const auto callback = _pickerCallbacks.take(picker);
-    picker->deleteLater();
-    QStringList paths;
-    for (const QVariant& url : urls.toList()) {
-        const QString path = url.toUrl().toLocalFile();
-        if (!path.isEmpty())
-            paths.append(path);
-    }
-    if (callback)
-        StartUnobserved("Handling a closed picker", [&] { callback(paths); });
+    _picker.PickFolder(TopWindow(), title, std::move(done));
 }
 
 void MainWindow::BringToFront() {

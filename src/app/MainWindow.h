@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FilePicker.h"
 #include "services/Clipboard.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
@@ -7,7 +8,6 @@
 #include "viewmodels/shell/MainViewModel.h"
 #include "viewmodels/shell/ToastController.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -89,10 +89,6 @@ signals:
     void Opened();
     void StartupFailureClosed();
 
-private slots:
-    // A picker closed: its callback gets the chosen paths.
-    void OnPickerFinished(const QVariant& urls);
-
 private:
     // The open modal dialog on top, else the main window: what new dialogs and pickers go over.
     QQuickWindow* TopWindow() const;
@@ -100,9 +96,6 @@ private:
     // gets the dialog's `result` property once the dialog has closed, however that happened.
     QQuickWindow* ShowDialog(const QString& path, const QVariantMap& properties,
                              std::function<void(const QVariant& result)> closed);
-    // Opens the picker of `mode` (see Views/shell/FilePicker.qml); `done` gets its local paths.
-    void Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
-              const QString& suggestedName, std::function<void(const QStringList&)> done);
 
     QQmlEngine& _engine;
     QQmlComponent _layout;
@@ -113,5 +106,5 @@ private:
     AccountPageActions* _accountActions = nullptr;
     MainViewModel* _mainViewModel = nullptr;
     QPointer<QQuickWindow> _window;
-    QHash<QObject*, std::function<void(const QStringList&)>> _pickerCallbacks;
+    FilePicker _picker;
 };

@@ -9,7 +9,7 @@
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QOpenGLContext>
@@ -81,7 +81,8 @@ int ShowAlreadyRunning(MainWindow& window) {
 // The desktop user interface; returns when the main window has closed. A start on a data folder
 // that another program's window has brings that window forward and ends, opening no store.
 int RunDesktop(int argc, char* argv[]) {
-    QGuiApplication application(argc, argv);
+    // A widget application: the file pickers are Qt Widgets' dialogs.
+    QApplication application(argc, argv);
     SingleInstance instance(DataFolderOrEmpty());
     const SingleInstance::Claim claim = instance.ClaimForWindow(WindowClaimWait);
     if (claim == SingleInstance::Claim::Forwarded)

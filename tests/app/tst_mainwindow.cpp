@@ -10,6 +10,10 @@
 #include "viewmodels/shell/FakePage.h"
 #include "viewmodels/shell/UiApplication.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -76,6 +80,76 @@ void Click(QQuickWindow* window, QQuickItem* item) {
                       QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
 }
 
+// Points HOME at a fresh folder and makes another one the working folder for as long as it lives,
+// so that a picker's start shows which of the two it took.
+class PickerFolders {
+public:
+    PickerFolders() : _previousHome(qgetenv("HOME")), _previousCurrent(QDir::currentPath()) {
+        qputenv("HOME", _home.path().toUtf8());
+        QDir::setCurrent(_current.path());
+    }
+    ~PickerFolders() {
+        QDir::setCurrent(_previousCurrent);
+        qputenv("HOME", _previousHome);
+    }
+    PickerFolders(const PickerFolders&) = delete;
+    PickerFolders& operator=(const PickerFolders&) = delete;
+
+    QDir Home() const { return QDir(_home.path()); }
+    // A folder outside the home.
+    QDir Elsewhere() const { return QDir(_elsewhere.path()); }
+
+private:
+    QTemporaryDir _home;
+    QTemporaryDir _current;
+    QTemporaryDir _elsewhere;
+    QByteArray _previousHome;
+    QString _previousCurrent;
+};
+
+void Touch(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The file picker on screen and active, as on a desktop; null when none shows within a while.
+QFileDialog* ShownPicker() {
+    QFileDialog* shown = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* picker = qobject_cast<QFileDialog*>(widget);
+                    picker && picker->isVisible())
+                    shown = picker;
+            return shown != nullptr;
+        },
+        2000);
+    if (!opened)
+        return nullptr;
+    shown->activateWindow();
+    return QTest::qWaitForWindowActive(shown) ? shown : nullptr;
+}
+
+// The folder a picker shows, as the file system names it.
+QString ShownFolder(const QFileDialog* picker) {
+    return QFileInfo(picker->directory().absolutePath()).canonicalFilePath();
+}
+
+// Answers the picker at the keyboard: each entry typed over its name field and Return pressed
+// (an entry that names a folder opens it); without entries, Return on what the field holds.
+void TypeIntoPicker(QFileDialog* picker, const QStringList& entries) {
+    auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setFocus();
+    if (entries.isEmpty())
+        QTest::keyClick(name, Qt::Key_Return);
+    for (const QString& entry : entries) {
+        name->selectAll();
+        QTest::keyClicks(name, entry);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -122,6 +196,23 @@ class MainWindowTest : public QObject {
                 return dialog;
         }
         return nullptr;
+    }
+
+    // Asks for the picker of `kind` ("open", "save" or "folder"); `chosen` gets its answer.
+    void Pick(const QString& kind, std::optional<QStringList>& chosen) {
+        const auto one = [&chosen](const QString& path) {
+            chosen = path.isEmpty() ? QStringList() : QStringList{path};
+        };
+        if (kind == u"open")
+            _window->PickOpenFiles(QStringLiteral("Pictures"),
+                                   {{QStringLiteral("Pictures"), {QStringLiteral("*.png")}}}, true,
+                                   [&chosen](const QStringList& paths) { chosen = paths; });
+        else if (kind == u"save")
+            _window->PickSaveFile(QStringLiteral("Save"), QStringLiteral("backup.tolvanebackup"),
+                                  {QStringLiteral("Backup"), {QStringLiteral("*.tolvanebackup")}},
+                                  one);
+        else
+            _window->PickFolder(QStringLiteral("Folder"), one);
     }
 
 private slots:
@@ -505,43 +596,147 @@ private slots:
         closeDialog();
     }
 
-    // Each picker opens over the window and reports nothing when the user cancels.
-    void pickersReportNothingWhenCancelled_data() {
+    // Each picker opens modal over the window, in the user's home and not in the working
+    // folder, and reports nothing when the user cancels.
+    void pickersOpenOverTheWindowAndReportNothingWhenCancelled_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("open") << "open";
         QTest::newRow("save") << "save";
         QTest::newRow("folder") << "folder";
     }
-    void pickersReportNothingWhenCancelled() {
+    void pickersOpenOverTheWindowAndReportNothingWhenCancelled() {
         QFETCH(QString, kind);
+        const PickerFolders folders;
         StartProgram();
         std::optional<QStringList> chosen;
-        const auto one = [&](const QString& path) { chosen = QStringList{path}; };
-        if (kind == u"open")
-            _window->PickOpenFiles(QStringLiteral("Pictures"),
-                                   {{QStringLiteral("Pictures"), {QStringLiteral("*.png")}}}, true,
-                                   [&](const QStringList& paths) { chosen = paths; });
-        else if (kind == u"save")
-            _window->PickSaveFile(QStringLiteral("Save"), QStringLiteral("backup.tolvanebackup"),
-                                  {QStringLiteral("Backup"), {QStringLiteral("*.tolvanebackup")}},
-                                  one);
-        else
-            _window->PickFolder(QStringLiteral("Folder"), one);
+        Pick(kind, chosen);
 
-        QObject* picker = nullptr;
-        for (QObject* child : _window->children())
-            if (child->metaObject()->indexOfSignal("finished(QVariant)") >= 0)
-                picker = child;
+        QFileDialog* picker = ShownPicker();
         QVERIFY(picker != nullptr);
-        QObject* dialog = nullptr;
-        for (QObject* child : picker->children())
-            if (child->property("visible").toBool())
-                dialog = child;
-        QVERIFY(dialog != nullptr);
+        QCOMPARE(picker->windowHandle()->transientParent(), _window->Window());
+        QVERIFY(picker->isModal());
+        QCOMPARE(ShownFolder(picker), folders.Home().canonicalPath());
         QVERIFY(!chosen.has_value());
-        QMetaObject::invokeMethod(dialog, "reject");
+        picker->reject();
         QTRY_VERIFY(chosen.has_value());
-        QVERIFY(chosen->isEmpty() || chosen->first().isEmpty());
+        QVERIFY(chosen->isEmpty());
+    }
+
+    // What the user types into a picker's name field counts, relative to the folder it shows:
+    // a name, a path, a folder to open first.
+    void pickersAnswerWhatTheUserTyped_data() {
+        QTest::addColumn<QString>("kind");
+        // "<elsewhere>" stands for a folder outside the home.
+        QTest::addColumn<QStringList>("typed");
+        // Relative to the home.
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("save: the suggested name")
+            << "save" << QStringList() << "backup.tolvanebackup";
+        QTest::newRow("save: a typed name")
+            << "save" << QStringList{"mine.tolvanebackup"} << "mine.tolvanebackup";
+        QTest::newRow("save: a name without its suffix")
+            << "save" << QStringList{"mine"} << "mine.tolvanebackup";
+        QTest::newRow("save: a relative path")
+            << "save" << QStringList{"sub/mine.tolvanebackup"} << "sub/mine.tolvanebackup";
+        QTest::newRow("save: a path from the home")
+            << "save" << QStringList{"~/sub/mine.tolvanebackup"} << "sub/mine.tolvanebackup";
+        QTest::newRow("save: a path elsewhere")
+            << "save" << QStringList{"<elsewhere>/mine.tolvanebackup"}
+            << "<elsewhere>/mine.tolvanebackup";
+        QTest::newRow("open: a typed file") << "open" << QStringList{"sub/a.png"} << "sub/a.png";
+        QTest::newRow("open: a path elsewhere")
+            << "open" << QStringList{"<elsewhere>/b.png"} << "<elsewhere>/b.png";
+        QTest::newRow("folder: a typed folder") << "folder" << QStringList{"sub"} << "sub";
+        QTest::newRow("folder: a path elsewhere")
+            << "folder" << QStringList{"<elsewhere>"} << "<elsewhere>";
+    }
+    void pickersAnswerWhatTheUserTyped() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, answer);
+        const PickerFolders folders;
+        const QString elsewhere = folders.Elsewhere().absolutePath();
+        QVERIFY(folders.Home().mkdir(QStringLiteral("sub")));
+        Touch(folders.Home().filePath(QStringLiteral("sub/a.png")));
+        Touch(folders.Elsewhere().filePath(QStringLiteral("b.png")));
+        typed.replaceInStrings(QStringLiteral("<elsewhere>"), elsewhere);
+        answer.replace(QStringLiteral("<elsewhere>"), elsewhere);
+        StartProgram();
+        std::optional<QStringList> chosen;
+        Pick(kind, chosen);
+
+        QFileDialog* picker = ShownPicker();
+        QVERIFY(picker != nullptr);
+        TypeIntoPicker(picker, typed);
+        QTRY_VERIFY(chosen.has_value());
+        QCOMPARE(*chosen, QStringList{folders.Home().absoluteFilePath(answer)});
+        QVERIFY(!picker->isVisible());
+    }
+
+    // The picture pickers take every file the user selects in the list: a click on one, Ctrl+A,
+    // Return.
+    void openPickerTakesEverySelectedFile() {
+        const PickerFolders folders;
+        const QStringList pictures{folders.Home().filePath(QStringLiteral("a.png")),
+                                   folders.Home().filePath(QStringLiteral("b.png")),
+                                   folders.Home().filePath(QStringLiteral("c.png"))};
+        for (const QString& picture : pictures)
+            Touch(picture);
+        Touch(folders.Home().filePath(QStringLiteral("notes.txt")));
+        StartProgram();
+        std::optional<QStringList> chosen;
+        Pick(QStringLiteral("open"), chosen);
+
+        QFileDialog* picker = ShownPicker();
+        QVERIFY(picker != nullptr);
+        auto* list = picker->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list != nullptr);
+        // The folder is read in the background; the filter hides the text file.
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
+        const QModelIndex first = list->model()->index(0, 0, list->rootIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(chosen.has_value());
+        QStringList sorted = *chosen;
+        sorted.sort();
+        QCOMPARE(sorted, pictures);
+    }
+
+    // The next picker starts in the folder of the last answer, of any kind; a cancelled picker
+    // changes nothing, and a folder that is gone gives way to the home.
+    void pickersStartWhereTheUserLastAnswered() {
+        const PickerFolders folders;
+        QVERIFY(folders.Elsewhere().mkdir(QStringLiteral("sub")));
+        const QString sub = folders.Elsewhere().filePath(QStringLiteral("sub"));
+        StartProgram();
+        std::optional<QStringList> chosen;
+        const auto answer = [&](const QString& kind, const QStringList& typed) {
+            chosen.reset();
+            Pick(kind, chosen);
+            QFileDialog* picker = ShownPicker();
+            QVERIFY(picker != nullptr);
+            TypeIntoPicker(picker, typed);
+            QTRY_VERIFY(chosen.has_value());
+        };
+        const auto startFolder = [&](const QString& kind) {
+            chosen.reset();
+            Pick(kind, chosen);
+            QFileDialog* picker = ShownPicker();
+            const QString shown = picker != nullptr ? ShownFolder(picker) : QString();
+            if (picker != nullptr)
+                picker->reject();
+            return QTest::qWaitFor([&] { return chosen.has_value(); }) ? shown : QString();
+        };
+
+        answer(QStringLiteral("save"), {sub + QStringLiteral("/x.tolvanebackup")});
+        QCOMPARE(startFolder(QStringLiteral("open")), QFileInfo(sub).canonicalFilePath());
+        QCOMPARE(startFolder(QStringLiteral("folder")), QFileInfo(sub).canonicalFilePath());
+        answer(QStringLiteral("folder"), {folders.Elsewhere().absolutePath()});
+        QCOMPARE(startFolder(QStringLiteral("save")), folders.Elsewhere().canonicalPath());
+        answer(QStringLiteral("folder"), {sub});
+        QVERIFY(QDir(sub).removeRecursively());
+        QCOMPARE(startFolder(QStringLiteral("save")), folders.Home().canonicalPath());
     }
 
     void failedStartupReplacesTheWindowWithItsCause() {
