@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QWindow>
 
 #include <utility>
@@ -27,6 +28,29 @@ QString DefaultSuffix(const FileTypeFilter& type) {
                        !suffix.contains(u'[');
     return plain ? suffix : QString();
 }
+
+// Qt's dialog asks the working folder, not the folder it shows, whether a typed relative name is
+// a folder: with a default suffix, the name of a subfolder typed and accepted became a file
+// "name.suffix" beside it instead of opening it. Here it opens, as for a name typed elsewhere.
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        // Absent when the desktop's own dialog is in use; that one resolves names itself.
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = name != nullptr ? name->text() : QString();
+        if (!typed.isEmpty() && !typed.startsWith(u'~') && QDir::isRelativePath(typed)) {
+            const QFileInfo target(directory().absoluteFilePath(typed));
+            if (target.isDir()) {
+                setDirectory(target.absoluteFilePath());
+                name->clear();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -62,7 +86,7 @@ void FilePicker::PickOpenFiles(QWindow* owner, const QString& title,
 void FilePicker::PickSaveFile(QWindow* owner, const QString& title, const QString& suggestedName,
                               const FileTypeFilter& type,
                               std::function<void(const QString&)> done) {
-    auto* dialog = new QFileDialog(nullptr, title, StartFolder());
+    auto* dialog = new SaveFileDialog(nullptr, title, StartFolder());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(NameFilter(type));

@@ -636,6 +636,8 @@ private slots:
             << "save" << QStringList{"mine.tolvanebackup"} << "mine.tolvanebackup";
         QTest::newRow("save: a name without its suffix")
             << "save" << QStringList{"mine"} << "mine.tolvanebackup";
+        QTest::newRow("save: in a subfolder opened first")
+            << "save" << QStringList{"sub", "mine"} << "sub/mine.tolvanebackup";
         QTest::newRow("save: a relative path")
             << "save" << QStringList{"sub/mine.tolvanebackup"} << "sub/mine.tolvanebackup";
         QTest::newRow("save: a path from the home")
