@@ -157,7 +157,7 @@ RestorableSettings SettingsToRestore(const BackupSettings& settings) {
         const QString known = SettingKeys::KnownSpelling(key);
         if (known.isNull())
             ++restorable.Skipped;
-        else if (known != SettingKeys::MasterPasswordHash)
+        else if (known != SettingKeys::MasterPasswordHash.Key)
             restorable.Entries.Replace(known, value);
     }
     return restorable;
@@ -518,7 +518,7 @@ void BackupService::EnsureUnlocked() const {
 DateTime BackupService::SaveBackupFile(const BackupFile& backupFile, const QString& path) {
     SafeFile::WriteReplacing(path, BackupJsonContext::Serialize(backupFile).toUtf8(), true);
     const DateTime now = DateTime::Now();
-    _settingsRepository.SetValueAsync(QStringLiteral("LastBackupTime"), now.ToRoundTripString());
+    _settingsRepository.Set(SettingKeys::LastBackupTime, now);
     const int accounts = backupFile.Metadata ? backupFile.Metadata->AccountCount : 0;
     const int categories = backupFile.Metadata ? backupFile.Metadata->CategoryCount : 0;
     _logWriter.Write(QStringLiteral("op.export_backup"), QFileInfo(path).fileName(),

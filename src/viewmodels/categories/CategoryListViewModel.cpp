@@ -25,10 +25,6 @@
 
 namespace {
 
-bool IsTrimmedAway(QChar c) {
-    return c.isSpace() || c.isNull();
-}
-
 bool Matches(const CategoryItemViewModel& item, const QString& term) {
     if (item.Name().toLower().contains(term) || item.Description().toLower().contains(term))
         return true;
@@ -104,21 +100,6 @@ void CategoryListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
 }
 
-bool CategoryListViewModel::ParseBool(const QString& value) {
-    if (value.trimmed().isEmpty())
-        return false;
-    if (value == u"1")
-        return true;
-    qsizetype first = 0;
-    qsizetype last = value.size();
-    while (first < last && IsTrimmedAway(value[first]))
-        ++first;
-    while (last > first && IsTrimmedAway(value[last - 1]))
-        --last;
-    return QStringView(value).sliced(first, last - first).compare(u"true", Qt::CaseInsensitive) ==
-           0;
-}
-
 PageEntry CategoryListViewModel::Page() const {
     // The glyph: a bulleted list.
     return {
@@ -133,10 +114,10 @@ PageEntry CategoryListViewModel::Page() const {
 }
 
 void CategoryListViewModel::LoadAsync() {
-    const QString mode = _settingsRepository.GetValueAsync(SettingKeys::CategoryManualSortMode);
+    const bool manual = _settingsRepository.Get(SettingKeys::CategoryManualSortMode);
     {
         const FlagGuard loading(_suspendManualSortModePersistence);
-        SetIsManualSortMode(ParseBool(mode));
+        SetIsManualSortMode(manual);
     }
     const CategoryList categories = _categoryService.GetAllCategoriesAsync();
     const AccountList accounts = _categoryService.GetAllAccountsWithoutSecretsAsync();
@@ -482,10 +463,8 @@ void CategoryListViewModel::SetIsManualSortMode(bool value) {
     if (!SetField(_isManualSortMode, value, QStringLiteral("IsManualSortMode")) ||
         _suspendManualSortModePersistence)
         return;
-    StartUnobserved("Storing the category sort mode", [&] {
-        _settingsRepository.SetValueAsync(SettingKeys::CategoryManualSortMode,
-                                          value ? QStringLiteral("true") : QStringLiteral("false"));
-    });
+    StartUnobserved("Storing the category sort mode",
+                    [&] { _settingsRepository.Set(SettingKeys::CategoryManualSortMode, value); });
 }
 
 CategoryItemViewModel* CategoryListViewModel::NewCard(CategoryPtr category,

@@ -73,9 +73,6 @@ public:
         return QtFuture::makeReadyFuture();
     }
 
-    // "1", or "true" in any letter case with blanks and NULs around it.
-    static bool ParseBool(const QString& value);
-
     // Reads the sort mode (without writing it back), the categories and the accounts, and
     // shows them in the stored order (manual mode) or by account count, unsaved. Cards of
     // categories that stay keep their state; the selection keeps the categories that stay.

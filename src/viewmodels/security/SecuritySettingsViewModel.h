@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Setting.h"
 #include "services/IScreenshotProtectionService.h"
 #include "utils/SecretText.h"
 #include "viewmodels/RelayCommand.h"
@@ -128,10 +129,6 @@ public:
     RelayCommand* SetMasterPasswordCommand() const { return _setMasterPasswordCommand; }
     RelayCommand* RemoveMasterPasswordCommand() const { return _removeMasterPasswordCommand; }
 
-    // "1" and "true" in any letter case (white space around it allowed) are on; anything else,
-    // none included, is off.
-    static bool ParseBool(const QString& value);
-
 signals:
     void AppLockEnabledChanged();
     void IdleAutoLockEnabledChanged();
@@ -185,8 +182,9 @@ private:
 
     // Stores without starting anything, announcing the change as the setter would.
     void SetQuietly(bool& field, bool value, const QString& name);
-    void WriteSetting(const QString& key, const QString& value);
-    void WriteSettingUnobserved(const char* what, const QString& key, const QString& value);
+    void WriteSetting(const Setting<bool>& setting, bool value);
+    template <typename T>
+    void WriteSettingUnobserved(const char* what, const Setting<T>& setting, const T& value);
 
     SettingsRepository& _settingsRepository;
     IScreenshotProtectionService& _screenshotProtectionService;

@@ -1,5 +1,6 @@
 #include "viewmodels/shell/MainViewModel.h"
 
+#include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "viewmodels/ContinueOn.h"
 #include "viewmodels/UiText.h"
@@ -152,14 +153,13 @@ void MainViewModel::LoadAsync() {
 }
 
 void MainViewModel::InitializeSettingsAsync() {
-    const QString theme = _settingsRepository.GetValueAsync(QStringLiteral("Theme"));
+    const QString theme = _settingsRepository.Get(SettingKeys::Theme);
     if (UiApplication::Instance() != nullptr) {
         const bool dark = theme == u"Dark";
         AppAppearance::ApplyTheme(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
         SetThemeIcon(dark);
     }
-    const QString language = _settingsRepository.GetValueAsync(QStringLiteral("Language"));
-    SetLanguage(language.isNull() ? QStringLiteral("zh-CN") : language);
+    SetLanguage(_settingsRepository.Get(SettingKeys::Language));
 }
 
 void MainViewModel::ToggleTheme() {
@@ -173,16 +173,15 @@ void MainViewModel::ToggleTheme() {
     for (IPage* page : _pages)
         StartUnobserved("Redrawing a page for the theme", [page] { page->OnThemeChanged(); });
     StartUnobserved("Storing the theme", [&] {
-        _settingsRepository.SetValueAsync(QStringLiteral("Theme"),
-                                          dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+        _settingsRepository.Set(SettingKeys::Theme,
+                                dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
     });
 }
 
 void MainViewModel::ChangeLanguage(const QString& language) {
     SetLanguage(language);
-    StartUnobserved("Storing the language", [&] {
-        _settingsRepository.SetValueAsync(QStringLiteral("Language"), language);
-    });
+    StartUnobserved("Storing the language",
+                    [&] { _settingsRepository.Set(SettingKeys::Language, language); });
 }
 
 void MainViewModel::SetLanguage(const QString& language) {

@@ -38,10 +38,6 @@ QString GetLocalizedString(const char* key, const char* fallback) {
     return text == name ? QString::fromUtf8(fallback) : text;
 }
 
-QStringList SplitServers(const QString& stored) {
-    return stored.split(u';', Qt::SkipEmptyParts);
-}
-
 bool IsUsableServerName(const QString& server) {
     return !server.trimmed().isEmpty() &&
            server.size() <= TimeSettingsViewModel::MaxServerNameLength;
@@ -145,8 +141,8 @@ void TimeSettingsViewModel::SetIsTesting(bool value) {
 }
 
 void TimeSettingsViewModel::SaveTimeSourceAsync() {
-    _settingsRepository.SetValueAsync(
-        SettingKeys::TimeSource, _useNtpTime ? QStringLiteral("Ntp") : QStringLiteral("System"));
+    _settingsRepository.Set(SettingKeys::TimeSource,
+                            _useNtpTime ? TimeSource::Ntp : TimeSource::System);
 }
 
 void TimeSettingsViewModel::SaveNtpServerAsync() {
@@ -155,7 +151,7 @@ void TimeSettingsViewModel::SaveNtpServerAsync() {
     const QString address =
         _selectedNtpServer->IsCustom() ? _customNtpServer : _selectedNtpServer->Address();
     if (!address.isEmpty())
-        _settingsRepository.SetValueAsync(SettingKeys::NtpServer, address);
+        _settingsRepository.Set(SettingKeys::NtpServer, address);
 }
 
 PageEntry TimeSettingsViewModel::Page() const {
@@ -169,7 +165,7 @@ PageEntry TimeSettingsViewModel::Page() const {
 }
 
 void TimeSettingsViewModel::LoadSettingsAsync() {
-    if (_settingsRepository.GetValueAsync(SettingKeys::TimeSource) == u"Ntp") {
+    if (_settingsRepository.Get(SettingKeys::TimeSource) == TimeSource::Ntp) {
         SetUseNtpTime(true);
         SetUseSystemTime(false);
     } else {
@@ -178,7 +174,7 @@ void TimeSettingsViewModel::LoadSettingsAsync() {
     }
 
     const QList<NtpServerOption*>& options = _ntpServers->Options();
-    const QString server = _settingsRepository.GetValueAsync(SettingKeys::NtpServer);
+    const QString server = _settingsRepository.Get(SettingKeys::NtpServer);
     NtpServerOption* selection = options.first();
     if (!server.isEmpty()) {
         const auto listed = std::find_if(options.begin(), options.end(), [&](auto* option) {
@@ -194,8 +190,7 @@ void TimeSettingsViewModel::LoadSettingsAsync() {
     }
     SetSelectedNtpServer(selection);
 
-    for (const QString& address :
-         SplitServers(_settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers))) {
+    for (const QString& address : _settingsRepository.Get(SettingKeys::CustomNtpServers)) {
         const bool listed = std::any_of(options.begin(), options.end(),
                                         [&](auto* option) { return option->Address() == address; });
         if (!listed)
@@ -212,11 +207,10 @@ void TimeSettingsViewModel::AddCustomServerAsync() {
                         [&](auto* option) { return option->Address() == address; }))
             return;
         NtpServerOption* added = InsertCustomServer(address);
-        QStringList stored =
-            SplitServers(_settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers));
+        QStringList stored = _settingsRepository.Get(SettingKeys::CustomNtpServers);
         if (!stored.contains(address)) {
             stored.append(address);
-            _settingsRepository.SetValueAsync(SettingKeys::CustomNtpServers, stored.join(u';'));
+            _settingsRepository.Set(SettingKeys::CustomNtpServers, stored);
         }
         SetSelectedNtpServer(added);
         SetCustomNtpServer(QStringLiteral(""));
