@@ -29,9 +29,8 @@ App::App(QObject* parent)
                                                      *_securityService)),
       _mainViewModel(std::make_unique<MainViewModel>(
           *_accountService, _accountRepository, _categoryRepository, *_categoryService,
-          _operationLogRepository, _operationLogWriter, _settingsRepository,
-          _serviceProviderRepository, *_otpService, *_securityService, *_backupService,
-          *_ntpTimeProvider, *_messageService)) {}
+          _operationLogRepository, _settingsRepository, _serviceProviderService, *_otpService,
+          *_securityService, *_backupService, *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {
     const QString base = DatabaseContext::LocalApplicationDataFolder();

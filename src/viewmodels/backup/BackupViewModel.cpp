@@ -2,11 +2,8 @@
 
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
-#include "data/SettingsRepository.h"
 #include "services/BackupJsonContext.h"
 #include "services/BackupService.h"
-#include "services/OperationLogWriter.h"
-#include "utils/SafeFile.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/backup/BackupMessageViewModel.h"
@@ -15,7 +12,6 @@
 #include "viewmodels/backup/ImportBackupDialogViewModel.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -42,14 +38,10 @@ template <typename T> std::optional<T> ResultOf(const QVariant& result) {
 
 } // namespace
 
-BackupViewModel::BackupViewModel(BackupService& backupService,
-                                 OperationLogWriter& operationLogWriter,
-                                 AccountRepository& accountRepository,
-                                 CategoryRepository& categoryRepository,
-                                 SettingsRepository& settingsRepository, QObject* parent)
-    : ViewModelBase(parent), _backupService(backupService), _operationLogWriter(operationLogWriter),
-      _accountRepository(accountRepository), _categoryRepository(categoryRepository),
-      _settingsRepository(settingsRepository),
+BackupViewModel::BackupViewModel(BackupService& backupService, AccountRepository& accountRepository,
+                                 CategoryRepository& categoryRepository, QObject* parent)
+    : ViewModelBase(parent), _backupService(backupService), _accountRepository(accountRepository),
+      _categoryRepository(categoryRepository),
       _lastBackupTime(L("NeverBackedUp", "Never backed up")),
       _title(L("PageTitle", "Backup & Restore")) {
     connect(&_background, &BackgroundRunner::IsBusyChanged, this,
@@ -138,19 +130,10 @@ void BackupViewModel::SaveBackup(const BackupFile& backupFile) {
 }
 
 void BackupViewModel::WriteBackup(const BackupFile& backupFile, const QString& path) {
-    // In one step and for the owner alone; a planted symbolic link is refused.
-    SafeFile::WriteReplacing(path, BackupJsonContext::Serialize(backupFile).toUtf8(), true);
-    // Only a backup that is safely on disk counts as made.
-    const DateTime now = DateTime::Now();
+    const DateTime now = _backupService.SaveBackupFile(backupFile, path);
     _hasActualBackupTime = true;
     SetField(_lastBackupTime, now.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              QStringLiteral("LastBackupTime"));
-    _settingsRepository.SetValueAsync(QStringLiteral("LastBackupTime"), now.ToRoundTripString());
-    const int accounts = backupFile.Metadata ? backupFile.Metadata->AccountCount : 0;
-    const int categories = backupFile.Metadata ? backupFile.Metadata->CategoryCount : 0;
-    _operationLogWriter.Write(
-        QStringLiteral("op.export_backup"), QFileInfo(path).fileName(),
-        QStringLiteral("Accounts=%1; Categories=%2").arg(accounts).arg(categories));
     ShowMessageAsync(L("ExportSuccessTitle", "Export Successful"),
                      L("ExportSuccessMessage", "Backup file saved to:") + QLatin1Char('\n') +
                          QDir::toNativeSeparators(path));
@@ -217,13 +200,7 @@ void BackupViewModel::FinishImport(const ImportResult& result, const QString& pa
     // summary, not as a failed import.
     QFuture<void> otherPages;
     try {
-        _operationLogWriter.Write(
-            QStringLiteral("op.import_backup"), QFileInfo(path).fileName(),
-            QStringLiteral("Imported=%1; Categories=%2; Skipped=%3; Updated=%4")
-                .arg(result.AccountsImported)
-                .arg(result.CategoriesImported)
-                .arg(result.AccountsSkipped)
-                .arg(result.AccountsUpdated));
+        _backupService.RecordRestore(result, path);
         LoadDataAsync();
         if (!_reloadOtherPages) {
             ShowImportSummary(summary, nullptr);

@@ -16,8 +16,6 @@ class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IDialogHost;
-class OperationLogWriter;
-class SettingsRepository;
 struct ExportBackupResult;
 struct ImportBackupResult;
 struct ImportResult;
@@ -40,9 +38,8 @@ public:
     static inline const QString FileTypeName = QStringLiteral("Tolvane 备份文件");
 
     // The title and the never-backed-up text start in the current language.
-    BackupViewModel(BackupService& backupService, OperationLogWriter& operationLogWriter,
-                    AccountRepository& accountRepository, CategoryRepository& categoryRepository,
-                    SettingsRepository& settingsRepository, QObject* parent = nullptr);
+    BackupViewModel(BackupService& backupService, AccountRepository& accountRepository,
+                    CategoryRepository& categoryRepository, QObject* parent = nullptr);
     // Waits for work still running on the thread pool.
     ~BackupViewModel() override;
 
@@ -107,10 +104,8 @@ private:
     static QString ImportSummary(const ImportResult& result);
 
     BackupService& _backupService;
-    OperationLogWriter& _operationLogWriter;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;
-    SettingsRepository& _settingsRepository;
     IDialogHost* _dialogHost = nullptr;
     std::function<QFuture<void>()> _reloadOtherPages;
     int _accountCount = 0;

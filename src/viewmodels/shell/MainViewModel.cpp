@@ -14,13 +14,15 @@
 const QString MainViewModel::SunIconData = QString::fromUtf16(ThemeGlyphs::Sun);
 const QString MainViewModel::MoonIconData = QString::fromUtf16(ThemeGlyphs::Moon);
 
-MainViewModel::MainViewModel(
-    IAccountService& accountService, AccountRepository& accountRepository,
-    CategoryRepository& categoryRepository, ICategoryService& categoryService,
-    OperationLogRepository& operationLogRepository, OperationLogWriter& operationLogWriter,
-    SettingsRepository& settingsRepository, ServiceProviderRepository& serviceProviderRepository,
-    IOtpService& otpService, ISecurityService& securityService, BackupService& backupService,
-    INtpTimeProvider& ntpTimeProvider, IMessageService& messageService, QObject* parent)
+MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
+                             CategoryRepository& categoryRepository,
+                             ICategoryService& categoryService,
+                             OperationLogRepository& operationLogRepository,
+                             SettingsRepository& settingsRepository,
+                             ServiceProviderService& serviceProviderService,
+                             IOtpService& otpService, ISecurityService& securityService,
+                             BackupService& backupService, INtpTimeProvider& ntpTimeProvider,
+                             IMessageService& messageService, QObject* parent)
     : ViewModelBase(parent), _settingsRepository(settingsRepository),
       _messageService(messageService), _themeIcon(MoonIconData), _themeIconColor(LightIconColor),
       _currentLanguage(QStringLiteral("zh-CN")) {
@@ -30,12 +32,10 @@ MainViewModel::MainViewModel(
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
     _categoryListVM =
         new CategoryListViewModel(categoryService, *this, settingsRepository, messageService, this);
-    _serviceProviderListVM =
-        new ServiceProviderListViewModel(serviceProviderRepository, operationLogWriter,
-                                         accountRepository, securityService, messageService, this);
+    _serviceProviderListVM = new ServiceProviderListViewModel(
+        serviceProviderService, accountRepository, securityService, messageService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
-    _backupVM = new BackupViewModel(backupService, operationLogWriter, accountRepository,
-                                    categoryRepository, settingsRepository, this);
+    _backupVM = new BackupViewModel(backupService, accountRepository, categoryRepository, this);
     // After a restore, in this order, each finished before the next.
     _backupVM->SetReloadOtherPages([this] {
         _dashboardVM->LoadAsync();
