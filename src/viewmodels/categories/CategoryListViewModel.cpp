@@ -14,11 +14,9 @@
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
 
 #include <QCollator>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
@@ -88,13 +86,11 @@ CategoryListViewModel::CategoryListViewModel(ICategoryService& categoryService,
                 RunUserAction(&_messages, "Reordering the categories",
                               [&] { HandleDropAsync(source, target); });
             });
-    // Store work runs one piece at a time, in the order it was started.
-    _storeWorker.setMaxThreadCount(1);
+    connect(&_storeWorker, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
 
-CategoryListViewModel::~CategoryListViewModel() {
-    _storeWorker.waitForDone();
-}
+CategoryListViewModel::~CategoryListViewModel() = default;
 
 void CategoryListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
@@ -518,32 +514,15 @@ void CategoryListViewModel::SetAllCategories(QList<CategoryItemViewModel*> categ
 
 void CategoryListViewModel::RunStoreWork(const char* what, std::function<void()> work,
                                          std::function<void()> done, std::function<void()> failed) {
-    ++_runningWork;
-    if (_runningWork == 1)
-        RaisePropertyChanged(QStringLiteral("IsBusy"));
-    auto* watcher = new QFutureWatcher<std::exception_ptr>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, what, done = std::move(done), failed = std::move(failed)] {
-                watcher->deleteLater();
-                const std::exception_ptr error = watcher->result();
-                if (error == nullptr) {
-                    RunUserAction(&_messages, what, done);
-                } else {
-                    RunUserAction(&_messages, what, [&] { std::rethrow_exception(error); });
-                    if (failed)
-                        StartUnobserved(what, failed);
-                }
-                --_runningWork;
-                if (_runningWork == 0)
-                    RaisePropertyChanged(QStringLiteral("IsBusy"));
-            });
-    watcher->setFuture(
-        QtConcurrent::run(&_storeWorker, [work = std::move(work)]() -> std::exception_ptr {
-            try {
-                work();
-                return nullptr;
-            } catch (...) {
-                return std::current_exception();
-            }
-        }));
+    _storeWorker.Run(std::move(work),
+                     [this, what, done = std::move(done),
+                      failed = std::move(failed)](const BackgroundOutcome<void>& outcome) {
+                         if (outcome.Failure == nullptr) {
+                             RunUserAction(&_messages, what, done);
+                         } else {
+                             RunUserAction(&_messages, what, [&] { outcome.Get(); });
+                             if (failed)
+                                 StartUnobserved(what, failed);
+                         }
+                     });
 }

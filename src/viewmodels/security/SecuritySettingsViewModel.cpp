@@ -8,7 +8,6 @@
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
 #include "services/MasterPasswordService.h"
-#include "utils/BackgroundWork.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
@@ -77,13 +76,11 @@ SecuritySettingsViewModel::SecuritySettingsViewModel(
           RelayCommand::Async, [this] { SetMasterPasswordAsync(); }, nullptr, this)),
       _removeMasterPasswordCommand(new RelayCommand(
           RelayCommand::Async, [this] { RemoveMasterPasswordAsync(); }, nullptr, this)) {
-    // One piece of work at a time: the session must not change under two threads.
-    _worker.setMaxThreadCount(1);
+    connect(&_worker, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
 
-SecuritySettingsViewModel::~SecuritySettingsViewModel() {
-    _worker.waitForDone();
-}
+SecuritySettingsViewModel::~SecuritySettingsViewModel() = default;
 
 void SecuritySettingsViewModel::SetMainWindow(QWindow* window, IDialogHost* dialogs) {
     _window = window;
@@ -522,23 +519,10 @@ void SecuritySettingsViewModel::Configure(PasswordDialogViewModel& dialog,
 
 void SecuritySettingsViewModel::RunJob(const char* what, std::function<void()> work,
                                        std::function<void(std::exception_ptr)> finished) {
-    if (_jobs++ == 0)
-        RaisePropertyChanged(QStringLiteral("IsBusy"));
-    const auto done = [this] {
-        if (--_jobs == 0)
-            RaisePropertyChanged(QStringLiteral("IsBusy"));
-    };
-    try {
-        RunInBackground(
-            _worker, this, std::move(work),
-            [this, what, done, finished = std::move(finished)](std::exception_ptr failure) {
-                const auto lower = qScopeGuard(done);
-                if (failure)
-                    qCWarning(lcUnobserved).noquote() << what << "failed:" << FailureText(failure);
-                RunUserAction(&_messageService, what, [&] { finished(failure); });
-            });
-    } catch (...) {
-        done();
-        throw;
-    }
+    _worker.Run(std::move(work), [this, what, finished = std::move(finished)](
+                                     const BackgroundOutcome<void>& outcome) {
+        if (outcome.Failure)
+            qCWarning(lcUnobserved).noquote() << what << "failed:" << FailureText(outcome.Failure);
+        RunUserAction(&_messageService, what, [&] { finished(outcome.Failure); });
+    });
 }

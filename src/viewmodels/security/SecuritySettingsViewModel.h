@@ -3,13 +3,13 @@
 #include "data/Setting.h"
 #include "services/IScreenshotProtectionService.h"
 #include "utils/SecretText.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/security/SecurityOptions.h"
 
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 #include <QWindow>
 
 #include <exception>
@@ -121,7 +121,7 @@ public:
     void SetMasterPasswordHint(const QString& value);
     bool HasMasterPassword() const { return _hasMasterPassword; }
     void SetHasMasterPassword(bool value);
-    bool IsBusy() const { return _jobs > 0; }
+    bool IsBusy() const { return _worker.IsBusy(); }
     SecurityOptionListModel* AutoLockMinuteOptions() const { return _autoLockMinuteOptions; }
     SecurityOptionListModel* ClipboardClearDelayOptions() const {
         return _clipboardClearDelayOptions;
@@ -210,10 +210,11 @@ private:
     ScreenshotProtectionApplyStatus _lastScreenshotStatus =
         ScreenshotProtectionApplyStatus::NotSupported;
     bool _hasMasterPassword = false;
-    int _jobs = 0;
     SecurityOptionListModel* _autoLockMinuteOptions;
     SecurityOptionListModel* _clipboardClearDelayOptions;
     RelayCommand* _setMasterPasswordCommand;
     RelayCommand* _removeMasterPasswordCommand;
-    QThreadPool _worker;
+    // Last, so that it goes first and waits for the work that uses the members above. One piece
+    // of work at a time: the session must not change under two threads.
+    BackgroundRunner _worker{BackgroundRunner::Order::OneAtATime};
 };

@@ -6,10 +6,8 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -55,10 +53,8 @@ TimeSettingsViewModel::TimeSettingsViewModel(SettingsRepository& settingsReposit
     InitializeNtpServers();
 }
 
-TimeSettingsViewModel::~TimeSettingsViewModel() {
-    // A running query uses the provider, which may go right after this page.
-    _testPool.waitForDone();
-}
+// A running query uses the provider, which may go right after this page.
+TimeSettingsViewModel::~TimeSettingsViewModel() = default;
 
 void TimeSettingsViewModel::InitializeNtpServers() {
     for (const PublicServer& server : PublicServers)
@@ -241,15 +237,10 @@ void TimeSettingsViewModel::TestNtpConnectionAsync() {
     const quint64 test = ++_testCount;
     _runningTest = test;
     try {
-        auto* watcher = new QFutureWatcher<TestAnswer>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, test] {
-            watcher->deleteLater();
-            OnTestAnswered(test, watcher->result());
-        });
         // The query blocks for up to its time-out, and name resolution for longer: off the UI
         // thread, and it touches nothing of this page.
-        watcher->setFuture(QtConcurrent::run(
-            &_testPool, [&provider = _ntpTimeProvider, server, limit = _testTimeoutMs] {
+        _queries.Run(
+            [&provider = _ntpTimeProvider, server, limit = _testTimeoutMs] {
                 TestAnswer answer;
                 try {
                     answer.NetworkTimeUtc = provider.GetNetworkTimeAsync(server, limit);
@@ -258,7 +249,10 @@ void TimeSettingsViewModel::TestNtpConnectionAsync() {
                 }
                 answer.LocalUtc = DateTime::UtcNow();
                 return answer;
-            }));
+            },
+            [this, test](const BackgroundOutcome<TestAnswer>& answered) {
+                OnTestAnswered(test, answered.Get());
+            });
         QTimer::singleShot(_testTimeoutMs, this, [this, test] {
             if (test == _runningTest)
                 EndTest(TestStatus::Failed);
