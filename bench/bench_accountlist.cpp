@@ -12,6 +12,7 @@
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
 #include "services/Clipboard.h"
+#include "services/OperationLogWriter.h"
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
@@ -252,6 +253,7 @@ struct Store {
     CategoryRepository categories{database};
     SettingsRepository settings{database};
     OperationLogRepository logs{database};
+    OperationLogWriter logWriter{logs};
 };
 
 // A fresh session over the store: no key derived yet.
@@ -263,7 +265,8 @@ struct Session {
 
     Store& store;
     SecurityService security{store.settings, store.accountRows};
-    StorageService storage{store.database, store.accountRows, store.settings, store.logs, security};
+    StorageService storage{store.database, store.accountRows, store.settings, store.logWriter,
+                           security};
     AccountService accounts{storage};
     ManualClock clock;
     OtpService otp{clock};

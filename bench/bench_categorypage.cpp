@@ -8,7 +8,9 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
+#include "services/CategoryService.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 #include "viewmodels/categories/CategoryListViewModel.h"
@@ -38,10 +40,14 @@ struct Page {
         accounts = std::make_unique<AccountRepository>(*context);
         categories = std::make_unique<CategoryRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
+        logWriter = std::make_unique<OperationLogWriter>(*logs);
         security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
-        store = std::make_unique<StorageService>(*context, *accounts, *settings, *logs, *security);
+        store =
+            std::make_unique<StorageService>(*context, *accounts, *settings, *logWriter, *security);
         service = std::make_unique<AccountService>(*store);
+        categoryService = std::make_unique<CategoryService>(*categories, *accounts, *service,
+                                                            *security, *logWriter);
         // One sealed secret for every account: its key is derived once, then cached.
         const QString secret = security->EncryptWithSession(QStringLiteral("JBSWY3DPEHPK3PXP"));
         context->RunInTransaction([&] {
@@ -66,8 +72,7 @@ struct Page {
     }
 
     std::unique_ptr<CategoryListViewModel> MakeViewModel() {
-        return std::make_unique<CategoryListViewModel>(*categories, *service, host, *logs,
-                                                       *settings, *accounts, *security, messages);
+        return std::make_unique<CategoryListViewModel>(*categoryService, host, *settings, messages);
     }
 
     QTemporaryDir dir;
@@ -76,9 +81,11 @@ struct Page {
     std::unique_ptr<AccountRepository> accounts;
     std::unique_ptr<CategoryRepository> categories;
     std::unique_ptr<OperationLogRepository> logs;
+    std::unique_ptr<OperationLogWriter> logWriter;
     std::unique_ptr<SecurityService> security;
     std::unique_ptr<StorageService> store;
     std::unique_ptr<AccountService> service;
+    std::unique_ptr<CategoryService> categoryService;
     NoAccountPage host;
     MessageService messages;
 };

@@ -9,7 +9,9 @@
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
+#include "services/ServiceProviderService.h"
 #include "services/StorageService.h"
 #include "viewmodels/providers/ServiceProviderListViewModel.h"
 
@@ -33,9 +35,12 @@ struct Page {
         providers = std::make_unique<ServiceProviderRepository>(*context);
         providers->InitializeBuiltInProvidersAsync();
         logs = std::make_unique<OperationLogRepository>(*context);
+        logWriter = std::make_unique<OperationLogWriter>(*logs);
+        providerService = std::make_unique<ServiceProviderService>(*providers, *logWriter);
         security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
-        store = std::make_unique<StorageService>(*context, *accounts, *settings, *logs, *security);
+        store =
+            std::make_unique<StorageService>(*context, *accounts, *settings, *logWriter, *security);
         service = std::make_unique<AccountService>(*store);
         const QString secret = security->EncryptWithSession(QStringLiteral("JBSWY3DPEHPK3PXP"));
         const auto& builtIns = BuiltInServiceProviders::All();
@@ -51,7 +56,7 @@ struct Page {
     }
 
     std::unique_ptr<ServiceProviderListViewModel> MakeViewModel() {
-        return std::make_unique<ServiceProviderListViewModel>(*providers, *logs, *accounts,
+        return std::make_unique<ServiceProviderListViewModel>(*providerService, *accounts,
                                                               *security, messages);
     }
 
@@ -61,6 +66,8 @@ struct Page {
     std::unique_ptr<AccountRepository> accounts;
     std::unique_ptr<ServiceProviderRepository> providers;
     std::unique_ptr<OperationLogRepository> logs;
+    std::unique_ptr<OperationLogWriter> logWriter;
+    std::unique_ptr<ServiceProviderService> providerService;
     std::unique_ptr<SecurityService> security;
     std::unique_ptr<StorageService> store;
     std::unique_ptr<AccountService> service;

@@ -1,7 +1,7 @@
-// Costs of reading QR pictures for an import: one photo-like picture through our decoder beside
-// zxing-cpp's own ReadBarcodes on the same grey buffer with the same options, and a batch of
-// twenty pictures on the worker pool beside the same pictures one after another, with the longest
-// time the UI thread went without running its timer while the batch ran.
+// Costs of reading QR pictures for an import: a photo-like and a clean picture through our
+// decoder beside zxing-cpp's own ReadBarcodes on the same pixels with the same options, and a batch
+// of twenty pictures on the worker pool beside the same pictures one after another, with the
+// longest time the UI thread went without running its timer while the batch ran.
 #include "utils/QrCodeDecoder.h"
 #include "utils/QrCodeGenerator.h"
 #include "viewmodels/accounts/QrImportReader.h"
@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,42 +65,81 @@ QImage Photo(int n) {
     return photo;
 }
 
-const ZXing::DecodeHints& Hints() {
+// A 1024 by 768 white picture with the code drawn straight at its middle, as a screenshot.
+QImage Clean(int n) {
+    QImage clean(1024, 768, QImage::Format_RGB32);
+    clean.fill(Qt::white);
+    QPainter painter(&clean);
+    painter.drawImage(QPoint(512 - 170, 384 - 170), QrCodeGenerator::Generate(Link(n), 340, 340));
+    painter.end();
+    return clean;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// zxing-cpp's own entry point on the picture's pixels as they are in memory, with the options
+// our decoder passes: what a decode would cost without our layer.
+bool ReferenceFinds(const QImage& picture, const std::string& text) {
     static const auto hints = ZXing::DecodeHints()
                                   .setFormats(ZXing::BarcodeFormat::QRCode)
                                   .setTryHarder(true)
                                   .setTryRotate(true);
-    return hints;
+    constexpr auto format =
+        Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
+    const ZXing::Results results =
+        ZXing::ReadBarcodes(ZXing::ImageView(picture.constBits(), picture.width(), picture.height(),
+                                             format, int(picture.bytesPerLine())),
+                            hints);
+    return results.size() == 1 && results.front().text() == text;
 }
 
-void BM_DecodePhoto(benchmark::State& state) {
-    const QImage photo = Photo(0);
+// One iteration decodes the picture once with our decoder and once with the reference, the
+// order alternating so that the machine's load falls on both alike; the iteration time is ours,
+// the counters are medians over the pairs.
+void BM_DecodeBesideReadBarcodes(benchmark::State& state, QImage (*picture)(int)) {
+    const QImage image = picture(0);
+    const QString link = Link(0);
+    const std::string linkText = link.toStdString();
+    std::vector<double> ours, reference, ratio;
+    bool oursFirst = true;
     for (auto _ : state) {
-        if (QrCodeDecoder::DecodeQrTexts(photo) != QStringList{Link(0)})
+        QElapsedTimer timer;
+        qint64 oursNs = 0;
+        qint64 referenceNs = 0;
+        bool found = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool oursNow = (turn == 0) == oursFirst;
+            timer.start();
+            found = (oursNow ? QrCodeDecoder::DecodeQrTexts(image) == QStringList{link}
+                             : ReferenceFinds(image, linkText)) &&
+                    found;
+            (oursNow ? oursNs : referenceNs) = timer.nsecsElapsed();
+        }
+        if (!found) {
             state.SkipWithError("code not found");
+            break;
+        }
+        oursFirst = !oursFirst;
+        ours.push_back(double(oursNs));
+        reference.push_back(double(referenceNs));
+        ratio.push_back(double(oursNs) / double(referenceNs));
+        state.SetIterationTime(double(oursNs) / 1e9);
     }
+    if (ours.empty())
+        return;
+    state.counters["ours_ns"] = Median(ours);
+    state.counters["zxing_ns"] = Median(reference);
+    state.counters["ratio"] = Median(ratio);
 }
-BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond);
-
-// The reader alone, on the grey buffer our decoder hands it (the same weights).
-void BM_ZXingReadBarcodesOnGrey(benchmark::State& state) {
-    const QImage photo = Photo(0);
-    std::vector<uint8_t> lum(size_t(photo.width()) * size_t(photo.height()));
-    for (int y = 0; y < photo.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            lum[size_t(y) * photo.width() + x] = static_cast<uint8_t>(
-                (77 * qRed(line[x]) + 150 * qGreen(line[x]) + 29 * qBlue(line[x]) + 128) >> 8);
-    }
-    for (auto _ : state) {
-        const ZXing::Results results = ZXing::ReadBarcodes(
-            ZXing::ImageView(lum.data(), photo.width(), photo.height(), ZXing::ImageFormat::Lum),
-            Hints());
-        if (results.size() != 1)
-            state.SkipWithError("code not found");
-    }
-}
-BENCHMARK(BM_ZXingReadBarcodesOnGrey)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeBesideReadBarcodes, photo, Photo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_DecodeBesideReadBarcodes, clean, Clean)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // Twenty pictures with one code each, written as PNG files as the picker hands them over.
 class Pictures {

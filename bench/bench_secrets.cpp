@@ -5,6 +5,7 @@
 #include "data/AccountRepository.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 
@@ -30,6 +31,7 @@ struct AccountDatabase {
         accounts = std::make_unique<AccountRepository>(*context);
         settings = std::make_unique<SettingsRepository>(*context);
         logs = std::make_unique<OperationLogRepository>(*context);
+        logWriter = std::make_unique<OperationLogWriter>(*logs);
         const SecurityService sealer(*settings, *accounts);
         QList<int> indexes;
         for (int i = 0; i < count; ++i)
@@ -53,6 +55,7 @@ struct AccountDatabase {
     std::unique_ptr<AccountRepository> accounts;
     std::unique_ptr<SettingsRepository> settings;
     std::unique_ptr<OperationLogRepository> logs;
+    std::unique_ptr<OperationLogWriter> logWriter;
 };
 
 // One database per size, made on first use; each has a data folder of its own.
@@ -100,7 +103,7 @@ void BM_FirstRead200(benchmark::State& state) {
         SecurityService security(*database.settings, *database.accounts);
         security.UnlockOnStartupAsync();
         StorageService store(*database.context, *database.accounts, *database.settings,
-                             *database.logs, security);
+                             *database.logWriter, security);
         state.ResumeTiming();
         ReadAll(store, FirstReadCount, state);
     }
@@ -116,8 +119,8 @@ void BM_RepeatRead(benchmark::State& state) {
     AccountDatabase& database = Database(count);
     SecurityService security(*database.settings, *database.accounts);
     security.UnlockOnStartupAsync();
-    StorageService store(*database.context, *database.accounts, *database.settings, *database.logs,
-                         security);
+    StorageService store(*database.context, *database.accounts, *database.settings,
+                         *database.logWriter, security);
     ReadAll(store, count, state);
     for (auto _ : state)
         ReadAll(store, count, state);

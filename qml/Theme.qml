@@ -39,6 +39,21 @@ QtObject {
     readonly property color semiColorLink: dark ? "#54A9FF" : "#0064FA"
     readonly property color semiColorOverlay: dark ? "#CC16161A" : "#99161A1D"
 
+    // Status colours that stay the same in both themes: the toast's glyph for each kind of
+    // notice, and the add dialog's verdict on a link (success or error).
+    readonly property color statusInfo: "#2196F3"
+    readonly property color statusSuccess: "#4CAF50"
+    readonly property color statusWarning: "#F57C00"
+    readonly property color statusError: "#F44336"
+    // The toast's pale box for each kind of notice and its dark grey text, in both themes.
+    readonly property color toastInfoBackground: "#E3F2FD"
+    readonly property color toastSuccessBackground: "#F1F8E9"
+    readonly property color toastWarningBackground: "#FFF8E1"
+    readonly property color toastErrorBackground: "#FFEBEE"
+    readonly property color toastText: "#333333"
+    // The glyph of the sidebar's theme button.
+    readonly property color themeButtonGlyph: dark ? "#FFFFFF" : "#666666"
+
     // Font sizes of the text styles "H1" to "H5".
     readonly property int fontSizeH1: 32
     readonly property int fontSizeH2: 28

@@ -5,8 +5,8 @@
 
 #include <QQmlEngine>
 
-// The shared view-model base types as QML types, so views declare them as property types and the
-// main window picks a page by its view model's type. C++ creates them; QML only receives them.
+// The shared view-model base types as QML types, so views declare them as property types. C++
+// creates them; QML only receives them.
 
 struct ViewModelBaseForeign {
     Q_GADGET

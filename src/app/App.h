@@ -7,11 +7,15 @@
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
+#include "services/BackupService.h"
+#include "services/CategoryService.h"
 #include "services/ClipboardClearService.h"
 #include "services/IMessageService.h"
 #include "services/NtpTimeProvider.h"
+#include "services/OperationLogWriter.h"
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
+#include "services/ServiceProviderService.h"
 #include "services/StorageService.h"
 #include "services/TimeService.h"
 #include "viewmodels/shell/MainViewModel.h"
@@ -29,8 +33,8 @@ struct FirstRunProbe {
 };
 
 // The composition root: builds the program's services in dependency order, the main view model
-// last (which selects the dashboard and starts its loading), and runs the start-up sequence
-// once the main window is on screen.
+// last (which selects the dashboard and starts its loading) and hands it the services, and runs
+// the start-up sequence once the main window is on screen.
 class App : public QObject {
     Q_OBJECT
 
@@ -76,15 +80,20 @@ private:
     AccountRepository _accountRepository{_databaseContext};
     CategoryRepository _categoryRepository{_databaseContext};
     OperationLogRepository _operationLogRepository{_databaseContext};
+    OperationLogWriter _operationLogWriter{_operationLogRepository};
     SettingsRepository _settingsRepository{_databaseContext};
     ServiceProviderRepository _serviceProviderRepository{_databaseContext};
+    ServiceProviderService _serviceProviderService{_serviceProviderRepository, _operationLogWriter};
     std::unique_ptr<ISecurityService> _securityService;
     std::unique_ptr<IStorageService> _storageService;
     std::unique_ptr<IAccountService> _accountService;
+    std::unique_ptr<ICategoryService> _categoryService;
     std::unique_ptr<INtpTimeProvider> _ntpTimeProvider;
     std::unique_ptr<ITimeService> _timeService;
     std::unique_ptr<IOtpService> _otpService;
     std::unique_ptr<IClipboardClearService> _clipboardClearService;
     std::unique_ptr<IMessageService> _messageService;
+    // The backup page's; declared before the view models, so it outlives their work with it.
+    std::unique_ptr<BackupService> _backupService;
     std::unique_ptr<MainViewModel> _mainViewModel;
 };

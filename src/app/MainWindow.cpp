@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString ViewsPath = QStringLiteral("qrc:/Tolvane/Views/");
-
 // The language dialog has no frame; it is cut to its rounded corners.
 constexpr int DialogCornerRadius = 12;
 
@@ -34,7 +32,7 @@ void CentreOn(QWindow& window, const QRect& area) {
 
 MainWindow::MainWindow(QQmlEngine& engine, QObject* parent)
     : QObject(parent), _engine(engine),
-      _layout(&engine, QUrl(ViewsPath + QStringLiteral("shell/MainWindow.qml"))) {
+      _layout(&engine, ModuleViewUrl(QStringLiteral("shell/MainWindow"))) {
     if (_layout.isError())
         qWarning() << _layout.errors();
 }
@@ -73,10 +71,7 @@ void MainWindow::SetDataContext(MainViewModel& mainViewModel) {
         delete object;
         return;
     }
-    mainViewModel.OperationLogVM()->SetDialogHost(*this);
-    mainViewModel.CategoryListVM()->SetDialogHost(*this);
-    mainViewModel.ServiceProviderListVM()->SetDialogHost(*this);
-    mainViewModel.BackupVM()->SetDialogHost(*this);
+    mainViewModel.SetDialogHost(*this);
     StartBeforeStoreOpens("Loading the backup page",
                           [&] { mainViewModel.BackupVM()->LoadDataAsync(); });
 }
@@ -217,7 +212,7 @@ void MainWindow::PickFolder(const QString& title, std::function<void(const QStri
 
 void MainWindow::Pick(const QString& mode, const QString& title, const QStringList& nameFilters,
                       const QString& suggestedName, std::function<void(const QStringList&)> done) {
-    QQmlComponent component(&_engine, QUrl(ViewsPath + QStringLiteral("shell/FilePicker.qml")));
+    QQmlComponent component(&_engine, ModuleViewUrl(QStringLiteral("shell/FilePicker")));
     QObject* picker = component.isError()
                           ? nullptr
                           : component.createWithInitialProperties(
@@ -289,7 +284,7 @@ QQuickWindow* MainWindow::TopWindow() const {
 
 QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& properties,
                                      std::function<void(const QVariant& result)> closed) {
-    QQmlComponent component(&_engine, QUrl(ViewsPath + path + QStringLiteral(".qml")));
+    QQmlComponent component(&_engine, ModuleViewUrl(path));
     // Qt crashes when asked to create an object of a component that failed to load.
     if (component.isError()) {
         qWarning() << component.errors();

@@ -1,5 +1,9 @@
 #include "data/BuiltInServiceProviders.h"
 
+#include <QList>
+
+#include <algorithm>
+
 namespace {
 
 struct PathIcon {
@@ -333,6 +337,26 @@ constexpr char MicrosoftSvg[] =
 
 static_assert(std::size(PathIcons) + 1 == BuiltInServiceProviders::Count);
 
+// Shorter names match inside a longer issuer only as a word of their own: the letter "x" alone
+// would otherwise give Dropbox or Example the X logo.
+constexpr qsizetype MinPartialNameLength = 3;
+
+// Whether `word` occurs in `text` with no letter or digit right before or after it. Code points,
+// so a letter outside the basic plane counts as one.
+bool ContainsAsWord(const QString& text, const QString& word) {
+    const QList<uint> haystack = text.toUcs4();
+    const QList<uint> needle = word.toUcs4();
+    for (auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
+         at != haystack.end();
+         at = std::search(at + 1, haystack.end(), needle.begin(), needle.end())) {
+        const auto end = at + needle.size();
+        if ((at == haystack.begin() || !QChar::isLetterOrNumber(at[-1])) &&
+            (end == haystack.end() || !QChar::isLetterOrNumber(*end)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString BuiltInServiceProviders::Svg(const QString& pathData, const QString& fill) {
@@ -369,9 +393,13 @@ BuiltInServiceProviders::MatchByName(const QString& name) {
     if (name.trimmed().isEmpty())
         return std::nullopt;
     const QString wanted = Normalize(name);
+    // Spaces still separate the words here.
+    const QString lowered = name.trimmed().toLower();
     for (const BuiltInServiceProvider& entry : All()) {
         const QString key = Normalize(entry.Name);
-        if (wanted == key || wanted.contains(key) || key.contains(wanted))
+        const bool nameInside = wanted.contains(key) && (key.size() >= MinPartialNameLength ||
+                                                         ContainsAsWord(lowered, key));
+        if (wanted == key || nameInside || key.contains(wanted))
             return std::pair{entry.SvgContent, entry.Color};
     }
     return std::nullopt;

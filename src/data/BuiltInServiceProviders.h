@@ -24,6 +24,8 @@ public:
 
     // The (SvgContent, Color) of the first entry whose name equals, contains or is contained
     // in `name` after both are lower-cased and stripped of spaces; nothing for a blank name.
+    // A name of fewer than three characters is contained only as a word of its own (no letter or
+    // digit right before or after it), so "Twitter X" gives X and "Dropbox" does not.
     static std::optional<std::pair<QString, QString>> MatchByName(const QString& name);
 
 private:

@@ -3,6 +3,7 @@
 #include "data/BuiltInServiceProviders.h"
 #include "data/RecordNotFoundError.h"
 #include "data/RowValues.h"
+#include "data/SettingKeys.h"
 
 namespace {
 
@@ -133,13 +134,9 @@ void ServiceProviderRepository::InitializeBuiltInProvidersAsync() const {
 bool ServiceProviderRepository::HasCurrentVersion(SqliteConnection& connection) {
     SqliteStatement select = connection.Prepare(
         QStringLiteral("SELECT Value FROM Settings WHERE Key = 'BuiltInProviders.Version'"));
-    if (!select.Step())
-        return false;
     // A value that is no number counts as missing, so a damaged row is repaired by the
     // refresh instead of failing every start.
-    bool isNumber = false;
-    const int version = select.Text(0).trimmed().toInt(&isNumber);
-    return isNumber && version > 0;
+    return select.Step() && SettingKeys::BuiltInProvidersVersion.Find(select.Text(0)).has_value();
 }
 
 void ServiceProviderRepository::UpdateBuiltInColorsAsync(SqliteConnection& connection) {
@@ -159,6 +156,6 @@ void ServiceProviderRepository::WriteVersion(SqliteConnection& connection) {
         QStringLiteral("INSERT INTO Settings (Key, Value) VALUES ('BuiltInProviders.Version', "
                        "$ver)\r\n"
                        "ON CONFLICT(Key) DO UPDATE SET Value = $ver"));
-    upsert.Bind("$ver", QString::number(BuiltInVersion));
+    upsert.Bind("$ver", SettingKeys::BuiltInProvidersVersion.Format(BuiltInVersion));
     upsert.Execute();
 }

@@ -21,14 +21,6 @@ bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-// A decimal 32-bit integer, white space and a leading sign allowed; otherwise `fallback`.
-int ParseInt32Or(const QString& text, int fallback) {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const int value = trimmed.toInt(&ok, 10);
-    return ok ? value : fallback;
-}
-
 [[noreturn]] void RefuseImport(const QString& why) {
     throw std::invalid_argument(
         QStringLiteral("The file cannot be imported: %1").arg(why).toStdString());
@@ -149,8 +141,8 @@ void StorageService::AddEncryptedAccount(Account& account, const QString& encryp
         account.SetCreatedAt(DateTime::UtcNow());
     account.SetUpdatedAt(DateTime::UtcNow());
     _accountRepository.AddAsync(*Clone(account, encryptedSecret));
-    WriteLog(QStringLiteral("op.add_account"), GetAccountTarget(account),
-             GetAccountDetails(account));
+    _operationLogWriter.Write(QStringLiteral("op.add_account"), GetAccountTarget(account),
+                              GetAccountDetails(account));
 }
 
 bool StorageService::ExportDataAsync(const QString& filePath, const QString& password) {
@@ -177,8 +169,9 @@ bool StorageService::ExportDataAsync(const QString& filePath, const QString& pas
     const QString encrypted = _securityService.Encrypt(payload.ToJson(), password);
     // Plain secrets sit inside the encryption: owner-only, written in one step.
     SafeFile::WriteReplacing(filePath, encrypted.toUtf8(), true);
-    WriteLog(QStringLiteral("op.export_backup"), FileNamePart(filePath),
-             QStringLiteral("Accounts=") + QString::number(payload.Accounts->size()));
+    _operationLogWriter.Write(QStringLiteral("op.export_backup"), FileNamePart(filePath),
+                              QStringLiteral("Accounts=") +
+                                  QString::number(payload.Accounts->size()));
     return true;
 }
 
@@ -204,8 +197,8 @@ bool StorageService::ImportDataAsync(const QString& filePath, const QString& pas
         for (size_t i = 0; i < accounts.size(); ++i)
             AddEncryptedAccount(*accounts[i], sealed[qsizetype(i)]);
         UpdateSettingsAsync(*payload->Settings);
-        WriteLog(QStringLiteral("op.import_backup"), FileNamePart(filePath),
-                 QStringLiteral("Accounts=") + QString::number(accounts.size()));
+        _operationLogWriter.Write(QStringLiteral("op.import_backup"), FileNamePart(filePath),
+                                  QStringLiteral("Accounts=") + QString::number(accounts.size()));
     });
     return true;
 }
@@ -213,16 +206,16 @@ bool StorageService::ImportDataAsync(const QString& filePath, const QString& pas
 std::shared_ptr<Settings> StorageService::GetSettingsAsync() {
     auto settings = std::make_shared<Settings>();
     const SettingsDictionary all = _settingsRepository.GetAllAsync();
-    if (all.Contains(QStringLiteral("Theme")))
-        settings->SetTheme(all.Value(QStringLiteral("Theme")));
-    if (all.Contains(QStringLiteral("Language")))
-        settings->SetLanguage(all.Value(QStringLiteral("Language")));
-    if (all.Contains(QStringLiteral("RefreshPeriod")))
-        settings->SetRefreshPeriod(
-            ParseInt32Or(all.Value(QStringLiteral("RefreshPeriod")), settings->RefreshPeriod()));
-    if (all.Contains(SettingKeys::AutoLockMinutes))
-        settings->SetAutoLockMinutes(
-            ParseInt32Or(all.Value(SettingKeys::AutoLockMinutes), settings->AutoLockMinutes()));
+    // A missing or unreadable value leaves the snapshot's own default.
+    const auto find = [&all](const auto& setting) { return setting.Find(all.Value(setting.Key)); };
+    if (const auto theme = find(SettingKeys::Theme))
+        settings->SetTheme(*theme);
+    if (const auto language = find(SettingKeys::Language))
+        settings->SetLanguage(*language);
+    if (const auto refreshPeriod = find(SettingKeys::RefreshPeriod))
+        settings->SetRefreshPeriod(*refreshPeriod);
+    if (const auto autoLockMinutes = find(SettingKeys::AutoLockMinutes))
+        settings->SetAutoLockMinutes(*autoLockMinutes);
     return settings;
 }
 
@@ -231,34 +224,33 @@ void StorageService::UpdateSettingsAsync(const Settings& settings) {
     const auto text = [](const QString& value) {
         return value.isNull() ? QStringLiteral("") : value;
     };
-    _settingsRepository.SetValueAsync(QStringLiteral("Theme"), text(settings.Theme()));
-    _settingsRepository.SetValueAsync(QStringLiteral("Language"), text(settings.Language()));
-    _settingsRepository.SetValueAsync(QStringLiteral("RefreshPeriod"),
-                                      QString::number(settings.RefreshPeriod()));
-    _settingsRepository.SetValueAsync(SettingKeys::AutoLockMinutes,
-                                      QString::number(settings.AutoLockMinutes()));
-    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
-             QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
-                 settings.Language() + QStringLiteral("; RefreshPeriod=") +
-                 QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
-                 QString::number(settings.AutoLockMinutes()));
+    _settingsRepository.Set(SettingKeys::Theme, text(settings.Theme()));
+    _settingsRepository.Set(SettingKeys::Language, text(settings.Language()));
+    _settingsRepository.Set(SettingKeys::RefreshPeriod, settings.RefreshPeriod());
+    _settingsRepository.Set(SettingKeys::AutoLockMinutes, settings.AutoLockMinutes());
+    _operationLogWriter.Write(
+        QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
+        QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +
+            settings.Language() + QStringLiteral("; RefreshPeriod=") +
+            QString::number(settings.RefreshPeriod()) + QStringLiteral("; AutoLockMinutes=") +
+            QString::number(settings.AutoLockMinutes()));
 }
 
 void StorageService::UpdateAccountAsync(Account& account) {
     EnsureUnlocked();
     account.SetUpdatedAt(DateTime::UtcNow());
     _accountRepository.UpdateAsync(*Clone(account, SecretToStore(account)));
-    WriteLog(QStringLiteral("op.update_account"), GetAccountTarget(account),
-             GetAccountDetails(account));
+    _operationLogWriter.Write(QStringLiteral("op.update_account"), GetAccountTarget(account),
+                              GetAccountDetails(account));
 }
 
 void StorageService::DeleteAccountAsync(const QUuid& id) {
     EnsureUnlocked();
     const AccountPtr existing = _accountRepository.GetByIdAsync(id);
     _accountRepository.DeleteAsync(id);
-    WriteLog(QStringLiteral("op.delete_account"),
-             existing ? GetAccountTarget(*existing) : Guid::ToText(id),
-             existing ? GetAccountDetails(*existing) : QStringLiteral(""));
+    _operationLogWriter.Write(QStringLiteral("op.delete_account"),
+                              existing ? GetAccountTarget(*existing) : Guid::ToText(id),
+                              existing ? GetAccountDetails(*existing) : QStringLiteral(""));
 }
 
 int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
@@ -312,8 +304,8 @@ int StorageService::RotateAccountSecretsAsync(const QString& oldPassword,
             _accountRepository.UpdateAsync(*rows[i]);
         }
     });
-    WriteLog(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
-             QStringLiteral("RotateAccountSecrets"));
+    _operationLogWriter.Write(QStringLiteral("op.update_settings"), QStringLiteral("Security"),
+                              QStringLiteral("RotateAccountSecrets"));
     return int(std::count_if(rotations.begin(), rotations.end(),
                              [](const Rotation& rotation) { return rotation.Unopened; }));
 }
@@ -408,15 +400,6 @@ std::optional<QString> StorageService::DecryptForRotation(const QString& secret,
         }
     }
     return std::nullopt;
-}
-
-void StorageService::WriteLog(const QString& operation, const QString& target,
-                              const QString& details) {
-    OperationLog log;
-    log.Operation = operation;
-    log.Target = target;
-    log.Details = details;
-    _operationLogRepository.AddAsync(log);
 }
 
 bool StorageService::IsEncryptedFormat(const QString& secret) {

@@ -2,10 +2,10 @@
 
 #include "data/AccountRepository.h"
 #include "data/DatabaseContext.h"
-#include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/ISecurityService.h"
 #include "services/IStorageService.h"
+#include "services/OperationLogWriter.h"
 
 #include <exception>
 #include <optional>
@@ -19,11 +19,10 @@ public:
     static constexpr qint64 MaxImportFileBytes = 64 * 1024 * 1024;
 
     StorageService(const DatabaseContext& dbContext, AccountRepository& accountRepository,
-                   SettingsRepository& settingsRepository,
-                   OperationLogRepository& operationLogRepository,
+                   SettingsRepository& settingsRepository, OperationLogWriter& operationLogWriter,
                    ISecurityService& securityService)
         : _dbContext(dbContext), _accountRepository(accountRepository),
-          _settingsRepository(settingsRepository), _operationLogRepository(operationLogRepository),
+          _settingsRepository(settingsRepository), _operationLogWriter(operationLogWriter),
           _securityService(securityService) {}
 
     void InitializeAsync() override;
@@ -65,7 +64,6 @@ private:
     bool OpensUnderSession(const QString& secret) const;
     std::optional<QString> DecryptForRotation(const QString& secret,
                                               const QString& oldPassword) const;
-    void WriteLog(const QString& operation, const QString& target, const QString& details);
 
     static bool IsEncryptedFormat(const QString& secret);
     static QString GetAccountDetails(const Account& account);
@@ -74,6 +72,6 @@ private:
     const DatabaseContext& _dbContext;
     AccountRepository& _accountRepository;
     SettingsRepository& _settingsRepository;
-    OperationLogRepository& _operationLogRepository;
+    OperationLogWriter& _operationLogWriter;
     ISecurityService& _securityService;
 };

@@ -25,50 +25,29 @@ void RefuseIfTooLarge(QSize size) {
                                  .toStdString());
 }
 
-// A colour's luminance with weights in 256ths (they add up to 256), so that the sum of a pixel
-// stays within 16 bits and the opaque loop below vectorises.
-inline uint8_t Luminance(QRgb pixel) {
-    const auto red = static_cast<uint16_t>(qRed(pixel));
-    const auto green = static_cast<uint16_t>(qGreen(pixel));
-    const auto blue = static_cast<uint16_t>(qBlue(pixel));
-    return static_cast<uint8_t>(static_cast<uint16_t>(static_cast<uint16_t>(77 * red) +
-                                                      static_cast<uint16_t>(150 * green) +
-                                                      static_cast<uint16_t>(29 * blue) + 128) >>
-                                8);
-}
-
-// Opaque: the luminance alone, in a loop the compiler vectorises, built a second time for AVX2
-// and chosen when the program loads, since most of a decode's own time outside the reader is
-// spent here.
-__attribute__((target_clones("avx2", "default"))) void OpaqueRowToGrey(const QRgb* line,
-                                                                       uint8_t* out, int width) {
-    for (int x = 0; x < width; ++x)
-        out[x] = Luminance(line[x]);
-}
-
 // The grey value of a pixel blended over white. With premultiplied components that is the
-// colour's luminance plus the white let through.
+// colour's luminance, weighted as the reader weighs the colours it converts itself, plus the
+// white let through.
 inline uint8_t GreyOverWhite(QRgb premultiplied) {
-    return static_cast<uint8_t>(
-        std::min(255, Luminance(premultiplied) + 255 - qAlpha(premultiplied)));
+    return static_cast<uint8_t>(std::min<unsigned>(
+        255, ZXing::RGBToLum(qRed(premultiplied), qGreen(premultiplied), qBlue(premultiplied)) +
+                 255u - unsigned(qAlpha(premultiplied))));
 }
 
-// The reader has no notion of alpha: every pixel is blended over white into a grey value, read
-// straight from the picture's rows for the formats pictures are read in, and converted a strip at
-// a time for the rest, so a large picture is never held a second time at 4 bytes a pixel.
+// The reader has no notion of alpha: every pixel of a picture with alpha is blended over white
+// into a grey value, read straight from the picture's rows for the formats pictures are read in,
+// and converted a strip at a time for the rest, so a large picture is never held a second time at
+// 4 bytes a pixel.
 void ToGrey(const QImage& bitmap, uint8_t* grey) {
     const int width = bitmap.width();
     const int height = bitmap.height();
     const QImage::Format format = bitmap.format();
-    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ||
-        format == QImage::Format_ARGB32) {
+    if (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32) {
         const bool straightAlpha = format == QImage::Format_ARGB32;
         for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
             uint8_t* out = grey + static_cast<size_t>(y) * width;
-            if (format == QImage::Format_RGB32) {
-                OpaqueRowToGrey(line, out, width);
-            } else if (straightAlpha) {
+            if (straightAlpha) {
                 for (int x = 0; x < width; ++x)
                     out[x] = GreyOverWhite(qPremultiply(line[x]));
             } else {
@@ -114,27 +93,30 @@ QStringList QrCodeDecoder::DecodeQrTexts(const QImage& bitmap) {
     if (qint64{width} * 4 * height > std::numeric_limits<int32_t>::max())
         throw std::overflow_error("The picture is too large to decode.");
 
-    // Every byte is written by the conversion: no need to clear it first.
+    // Pictures without alpha and grey ones are handed to the reader as they are: it converts
+    // the former row by row itself, so a copy of ours would only add its cost.
+    constexpr auto opaqueFormat =
+        Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
+    const int rowStride = int(bitmap.bytesPerLine());
     std::unique_ptr<uint8_t[]> grey;
-    const uint8_t* lum = nullptr;
-    int rowStride = width;
-    if (bitmap.format() == QImage::Format_Grayscale8) {
-        // Already what the reader takes: read in place.
-        lum = bitmap.constBits();
-        rowStride = int(bitmap.bytesPerLine());
-    } else {
+    const ZXing::ImageView view = [&] {
+        if (bitmap.format() == QImage::Format_RGB32)
+            return ZXing::ImageView(bitmap.constBits(), width, height, opaqueFormat, rowStride);
+        if (bitmap.format() == QImage::Format_Grayscale8)
+            return ZXing::ImageView(bitmap.constBits(), width, height, ZXing::ImageFormat::Lum,
+                                    rowStride);
+        // Every byte is written by the conversion: no need to clear it first.
         grey = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width) *
                                                          static_cast<size_t>(height));
         ToGrey(bitmap, grey.get());
-        lum = grey.get();
-    }
+        return ZXing::ImageView(grey.get(), width, height, ZXing::ImageFormat::Lum);
+    }();
 
     const auto hints = ZXing::DecodeHints()
                            .setFormats(ZXing::BarcodeFormat::QRCode)
                            .setTryHarder(true)
                            .setTryRotate(true);
-    const ZXing::Results results = ZXing::ReadBarcodes(
-        ZXing::ImageView(lum, width, height, ZXing::ImageFormat::Lum, rowStride), hints);
+    const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
 
     QStringList texts;
     for (const ZXing::Result& result : results) {

@@ -3,6 +3,7 @@
 #include "utils/SafeFile.h"
 #include "utils/SvgSanitizer.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -471,14 +472,20 @@ bool SvgParser::IsValidSvg(const QString& path) {
     return text && HasSvgTag(*text);
 }
 
-std::optional<QString> SvgParser::LoadIconFile(const QString& path) {
+std::variant<QString, SvgParser::IconRefusal> SvgParser::LoadIconFile(const QString& path) {
     const std::optional<QString> text = ReadText(path);
-    if (!text || !HasSvgTag(*text))
-        return std::nullopt;
+    if (!text) {
+        // Only a refused file is looked at again: a large one is told from an unreadable one.
+        const QFileInfo file(path);
+        return file.isFile() && file.size() > MaxFileBytes ? IconRefusal::TooLarge
+                                                           : IconRefusal::NotSvg;
+    }
+    if (!HasSvgTag(*text))
+        return IconRefusal::NotSvg;
     std::optional<QString> safe = SvgSanitizer::Sanitize(*text);
     if (!safe || safe->trimmed().isEmpty())
-        return std::nullopt;
-    return safe;
+        return IconRefusal::Unsafe;
+    return *std::move(safe);
 }
 
 SvgParser::Result SvgParser::ParseSvgFile(const QString& filePath) {

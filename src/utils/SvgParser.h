@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <variant>
 
 // SVG files from outside: the test an icon file must pass, and a converter that reduces an SVG
 // document to one path-data string and its dominant fill colour (the form an icon takes as path
@@ -48,9 +49,15 @@ public:
     // MaxFileBytes whose text (UTF-8 unless a byte-order mark says otherwise) holds "<svg" in any
     // letter case. False when it cannot be read.
     static bool IsValidSvg(const QString& path);
-    // The text of an icon file that passes IsValidSvg, made safe by SvgSanitizer; nothing when
-    // it does not pass, the sanitiser refuses it or nothing is left.
-    static std::optional<QString> LoadIconFile(const QString& path);
+    // Why LoadIconFile refuses a file.
+    enum class IconRefusal {
+        NotSvg,   // no "<svg" in its text, unreadable, or no regular file
+        TooLarge, // a regular file above MaxFileBytes
+        Unsafe,   // the sanitiser refuses the text (not well-formed, declarations) or empties it
+    };
+    // The text of an icon file that passes IsValidSvg, made safe by SvgSanitizer; otherwise why
+    // it is refused.
+    static std::variant<QString, IconRefusal> LoadIconFile(const QString& path);
 
     // The file's text converted; (none, none) when it cannot be read as IsValidSvg reads.
     static Result ParseSvgFile(const QString& filePath);

@@ -1,18 +1,31 @@
 #include "viewmodels/UiText.h"
 
-#include "viewmodels/shell/UiApplication.h"
+#include "viewmodels/ApplicationResources.h"
+
+#include <atomic>
 
 namespace UiText {
+
+namespace {
+
+// Set and cleared on the UI thread; a lookup from a worker sees one or the other.
+std::atomic<const ApplicationResources*> s_resources = nullptr;
+
+} // namespace
+
+void Install(const ApplicationResources* resources) {
+    s_resources = resources;
+}
 
 QString Get(const QString& key) {
     return GetOr(key, key);
 }
 
 QString GetOr(const QString& key, const QString& fallback) {
-    const UiApplication* app = UiApplication::Instance();
-    if (app == nullptr)
+    const ApplicationResources* resources = s_resources;
+    if (resources == nullptr)
         return fallback;
-    return app->Resources().LanguageDictionary().Find(key).value_or(fallback);
+    return resources->LanguageDictionary().Find(key).value_or(fallback);
 }
 
 QString Format(QStringView format, const QStringList& args) {

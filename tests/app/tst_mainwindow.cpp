@@ -7,6 +7,7 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
 #include "viewmodels/shell/ConfirmDialogViewModel.h"
+#include "viewmodels/shell/FakePage.h"
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -48,6 +50,16 @@ QQuickItem* ShownPage(QQuickItem* host) {
         shown = loader->property("item").value<QQuickItem*>();
     }
     return shown;
+}
+
+// The first item below `item` that shows `text`.
+QQuickItem* FindText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = FindText(child, text))
+            return found;
+    return nullptr;
 }
 
 QRectF SceneRect(const QQuickItem* item) {
@@ -187,7 +199,8 @@ private slots:
         QCOMPARE(shownPage()->opacity(), 1.0);
 
         _app->MainVM().NavigateToBackup();
-        QVERIFY(shownPage() != nullptr);
+        // Made between frames, then faded in.
+        QTRY_VERIFY(shownPage() != nullptr);
         QVERIFY(shownPage()->opacity() < 1.0);
         QTRY_COMPARE(shownPage()->opacity(), 1.0);
     }
@@ -202,11 +215,56 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             for (NavigationItem* item : vm.NavigationItems()) {
                 vm.SetSelectedNavigationItem(item);
-                QQuickItem* page = ShownPage(host);
-                QVERIFY2(page != nullptr, qPrintable(item->Name()));
-                QCOMPARE(page->property("vm").value<QObject*>(), vm.CurrentPage());
+                // Made between frames: the window goes on answering meanwhile.
+                QTRY_VERIFY2(ShownPage(host) != nullptr, qPrintable(item->Name()));
+                QCOMPARE(ShownPage(host)->property("vm").value<QObject*>(), vm.CurrentPage());
             }
         }
+    }
+
+    // A page added to the page list, and nowhere else, is a page like the others: chosen, it
+    // shows its view with its model; the language relabels it, the theme reaches it, and the
+    // window is its dialog host.
+    void aPageAddedToThePageListIsShownRelabelledAndRethemed() {
+        StoreAppearance(QStringLiteral("en-US"), QStringLiteral("Light"));
+        QTemporaryDir views;
+        QFile view(views.filePath(QStringLiteral("FakePageView.qml")));
+        QVERIFY(view.open(QIODevice::WriteOnly));
+        view.write(
+            "import QtQuick\nItem { objectName: \"FakePageView\"; required property QtObject "
+            "vm }\n");
+        view.close();
+        _app = std::make_unique<App>();
+        MainViewModel& vm = _app->MainVM();
+        auto* page =
+            new FakePage({QStringLiteral("Lang.Nav.Security"), QStringLiteral("安全"),
+                          QStringLiteral("M0 0H24V24z"), QUrl::fromLocalFile(view.fileName())});
+        page->setParent(&vm);
+        NavigationItem* item = vm.AddPage(*page);
+        _window = std::make_unique<MainWindow>(*_engine);
+        _window->Attach(*_app);
+        connect(_window.get(), &MainWindow::Opened, _app.get(), &App::InitializeAsync);
+        _window->Show();
+        QCOMPARE(page->DialogHost, static_cast<IDialogHost*>(_window.get()));
+
+        vm.SetSelectedNavigationItem(item);
+        QCOMPARE(page->Loads, 1);
+        QQuickItem* host = Find(_window->Window(), "PageHost");
+        QTRY_VERIFY(ShownPage(host) != nullptr);
+        QCOMPARE(ShownPage(host)->objectName(), QStringLiteral("FakePageView"));
+        QCOMPARE(ShownPage(host)->property("vm").value<QObject*>(), page);
+
+        const int languageChanges = page->LanguageChanges;
+        vm.ChangeLanguage(QStringLiteral("de-DE"));
+        QCOMPARE(page->LanguageChanges, languageChanges + 1);
+        QCOMPARE(item->Name(), UiText::Get(QStringLiteral("Lang.Nav.Security")));
+        // The sidebar shows it.
+        QVERIFY(QQuickTest::qWaitForPolish(_window->Window()));
+        QVERIFY(FindText(_window->Window()->contentItem(), item->Name()) != nullptr);
+
+        const int themeChanges = page->ThemeChanges;
+        vm.ToggleTheme();
+        QCOMPARE(page->ThemeChanges, themeChanges + 1);
     }
 
     void menuButtonCollapsesAndExpandsTheSidebar() {

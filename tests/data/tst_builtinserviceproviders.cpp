@@ -167,12 +167,46 @@ private slots:
                                << "GitLab";
         QTest::newRow("single letter") << "a"
                                        << "Apple";
-        QTest::newRow("Dropbox contains x") << "Dropbox"
-                                            << "X";
-        QTest::newRow("Box contains x") << "Box"
-                                        << "X";
-        QTest::newRow("Xbox contains x") << "Xbox"
+        // A name shorter than three letters matches inside a longer issuer only as a word of
+        // its own: start or end, or next to anything but a letter or digit.
+        QTest::newRow("X alone") << "X"
+                                 << "X";
+        QTest::newRow("x in lower case") << " x "
                                          << "X";
+        QTest::newRow("X as the last word") << "Twitter X"
+                                            << "X";
+        QTest::newRow("X as the first word") << "X Corp"
+                                             << "X";
+        QTest::newRow("X in lower case as a word") << "twitter x"
+                                                   << "X";
+        QTest::newRow("X before a dot") << "x.com"
+                                        << "X";
+        QTest::newRow("X after a tab") << "Twitter\tX"
+                                       << "X";
+        QTest::newRow("X in parentheses") << "Twitter (X)"
+                                          << "X";
+        QTest::newRow("x inside a word") << "Dropbox"
+                                         << "";
+        QTest::newRow("x at the end of a word") << "Box"
+                                                << "";
+        QTest::newRow("x at the start of a word") << "Xbox Live"
+                                                  << "";
+        QTest::newRow("x at the start of the only word") << "Xbox"
+                                                         << "";
+        QTest::newRow("x in lower case inside a word") << "example"
+                                                       << "";
+        QTest::newRow("x in capitals inside a word") << "EXAMPLE"
+                                                     << "";
+        QTest::newRow("x after a letter outside the basic plane") << "\U0001D44Ex"
+                                                                  << "";
+        QTest::newRow("x next to a digit") << "X1 Bank"
+                                           << "";
+        QTest::newRow("x inside a word, X as another") << "Box X"
+                                                       << "X";
+        QTest::newRow("longer name inside a word") << "MyGitHubMirror"
+                                                   << "GitHub";
+        QTest::newRow("longer name in another case") << "GITHUB Enterprise"
+                                                     << "GitHub";
         QTest::newRow("fixed document entry") << "Microsoft Authenticator"
                                               << "Microsoft";
         QTest::newRow("suffix") << "Steam Community"

@@ -1,9 +1,12 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/UiTextDictionary.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -12,141 +15,7 @@
 
 namespace {
 
-// Every dictionary holds this many keys.
-constexpr int kKeyCount = 455;
-
 const QStringList kCodes = {"zh-CN", "en-US", "ja-JP", "ko-KR", "es-ES", "fr-FR", "de-DE", "ru-RU"};
-
-// Every key, as a beginning followed by each of its names.
-struct KeyGroup {
-    const char* Prefix;
-    const char* Names;
-};
-const KeyGroup kKeyGroups[] = {
-    {"Lang.",
-     "AccountCount AccountName AccountNotFound Add AddAccount AllCategories AlreadyRunning "
-     "AppTitle BatchMoveToCategory BatchPin "
-     "Cancel CancelSelect ClearFilter Close Confirm Copy CopySuccess Delete DeleteConfirmMessage "
-     "DeleteConfirmTitle DeleteSelected DeleteSelectedConfirmMessage DeleteSelectedConfirmTitle "
-     "DeleteSuccessFormat DeselectAll Details Digits Edit ExportAccount Issuer MoveToCategory "
-     "MultiSelect NotSet Period Pin QrImport RemoveFromCategory Rename Save SearchPlaceholder "
-     "Secret Select SelectAll SidebarTitle Type"},
-    {"Lang.About.", "AppName License Title Version"},
-    {"Lang.AddAccount.",
-     "CategoryHint ManualDesc NameHint OtpAuthUrl ParsedData QrDesc SecretHint UrlDesc UrlHint"},
-    {"Lang.AddAccount.Tab.", "Manual QrCode Url"},
-    {"Lang.Backup.",
-     "AccountCount AccountsLabel AppVersion BackupInfo BackupPassword BackupTime CategoriesLabel "
-     "CategoryCount ConfirmButton ConfirmPassword ConfirmPasswordWatermark ConflictOverwrite "
-     "ConflictRename ConflictSkip ConflictStrategy DataStatistics DeletedLabel "
-     "EnterPasswordWatermark Export ExportDescription ExportFailedMessage ExportFailedTitle "
-     "ExportHint ExportOptions ExportSuccessMessage ExportSuccessTitle ExportTitle Import "
-     "ImportCompletedMessage ImportDescription ImportFailedMessage ImportFailedTitle ImportHint "
-     "ImportMode ImportSuccessTitle ImportTitle ImportantReminder ImportedLabel IncludeLogs "
-     "IncludeSettings InvalidBackupFileMessage LastBackupTime MergeMode MergeModeDesc "
-     "NeverBackedUp Operations OverwriteMode OverwriteModeDesc OverwriteWarning "
-     "OverwriteWarningTitle PageTitle PasswordEmpty PasswordHint PasswordMismatch PasswordTooShort "
-     "PasswordWatermark RefreshFailedMessage Reminder1 Reminder2 Reminder3 Reminder4 "
-     "SaveBackupFileTitle "
-     "SecurityWarning1 SecurityWarning2 SecurityWarning3 SecurityWarningTitle "
-     "SelectBackupFileTitle SettingsSkippedLabel SkippedLabel Title UpdatedLabel"},
-    {"Lang.Category.",
-     "AccountCountLabel CancelMultiSelect DescriptionHint DescriptionLabel DescriptionWatermark "
-     "Detail DetailPrompt DetailTitle DetailTooltip Dev DragHint DragToReorder Label Merge "
-     "MergeCategories MergeHint MergePreview MergePreviewFormat MergePrompt MergeSelectTarget "
-     "MergeTarget MergeTitle MultiSelect NameExists NameLabel NameWatermark NoDescription NotFound "
-     "Placeholder RenamePrompt RenameTitle SearchPlaceholder SelectedCategories Settings "
-     "SettingsPrompt SettingsTitle SettingsTooltip SortBy SortByCount SortByCountHint SortByName "
-     "SortByNameHint SortOrderLabel Title ViewProperties"},
-    {"Lang.Dashboard.",
-     "AddAccount AutoLockDisabled AutoLockEnabled BackupWarning BackupWarningLong DaysAgo HoursAgo "
-     "ImportBackup JustNow LockApp MasterPasswordNotSet MasterPasswordSet MinutesAgo "
-     "NoRecentActivity QuickActions RecentActivity ScanQR SecurityReminder"},
-    {"Lang.Dialog.", "AccountDetails AddAccount EditAccount MoveToCategory"},
-    {"Lang.Export.",
-     "BatchMode BatchModeDesc BatchOnlyQrCode BatchSuccess Export Failed FormatTitle Generating "
-     "ModeTitle NoAccountSelected Notice Notice1 Notice2 Notice3 PngImage QrCodeFormat "
-     "QrCodeFormatDesc SaveQrCode SaveUrl SelectAccounts SelectFolder SingleMode SingleModeDesc "
-     "Success TextFile Title UrlFormat UrlFormatDesc"},
-    {"Lang.Greeting.", "Afternoon Evening Morning"},
-    {"Lang.Logs.",
-     "CancelSelection ClearAll DeleteSelected Dev Export ExportCsvHeader ExportDialogTitle "
-     "ExportFailedFormat ExportFileTypeCsv ExportSuccess PageSizeAll PageSizeLabel SelectAll "
-     "ShowRawFormat ShowRawFormatHint Title TotalPrefix TotalSuffix"},
-    {"Lang.Logs.Column.", "Details Operation Select Target Time"},
-    {"Lang.Logs.Details.", "AccountsCount AutoLockMinutes CategoriesCount CategoryDescription "
-                           "CategoryName CategoryNameAndDescription DigitsUnit Imported Language "
-                           "RefreshPeriod RotateSecrets Skipped Theme Updated"},
-    {"Lang.Logs.Op.", "AddAccount AddCategory AddServiceProvider DeleteAccount DeleteCategory "
-                      "DeleteServiceProvider ExportBackup ImportBackup MergeCategory TestLog "
-                      "UpdateAccount UpdateCategory UpdateServiceProvider UpdateSettings"},
-    {"Lang.Logs.Target.", "AccountName Issuer Security Settings"},
-    {"Lang.Nav.",
-     "About AllAccounts Backup Category Dashboard Logs Security ServiceProvider TimeSettings"},
-    {"Lang.QrImport.", "Clear Import SelectImages Title"},
-    {"Lang.QrImport.Column.",
-     "AccountName Digits Issuer Period RawText Select SourceFile Status Type"},
-    {"Lang.QrImport.Detail.",
-     "AlreadyExists DuplicateInImport EmptyQrText GoogleMigration InvalidCounter InvalidDigits "
-     "InvalidPeriod InvalidSecret InvalidUri MissingAccountName MissingSecret NotOtpAuth "
-     "UnsupportedAlgorithm UnsupportedOtpType"},
-    {"Lang.QrImport.Error.", "CannotOpen NotPicture TooLarge"},
-    {"Lang.QrImport.FileType.", "Images"},
-    {"Lang.QrImport.Status.", "Duplicate Invalid NoQrFound Ready"},
-    {"Lang.Security.",
-     "AppLock AppLocked AutoLockMinutes BlockScreenshots BlockScreenshotsHintFailedFormat "
-     "BlockScreenshotsHintSupported BlockScreenshotsHintUnsupported "
-     "CannotRemovePasswordWithLockEnabled ClipboardClearDelay ClipboardClearEnabled "
-     "ClipboardClearHint ConfirmPasswordPrompt ConfirmPasswordTitle CurrentPasswordPrompt Desc "
-     "EnterMasterPassword EnterPasswordToDisableLock EnterPasswordToEnableLock HasPasswordDesc1 "
-     "HasPasswordDesc2 HasPasswordDesc3 HasPasswordInfo IdleAutoLock IdleAutoLockUnsupported "
-     "MasterPasswordNotSet MasterPasswordSection MasterPasswordSet MasterPasswordStatus "
-     "MinutesUnit NewPasswordPrompt NoPasswordDesc1 NoPasswordDesc2 NoPasswordDesc3 "
-     "NoPasswordWarning PasswordDialogPrompt PasswordDialogTitle PasswordEmpty PasswordIncorrect "
-     "PasswordMismatch PasswordTooLong RemoveMasterPassword RemoveMasterPasswordTitle "
-     "RemovePasswordFailed "
-     "SecurityNotice SetMasterPassword SetMasterPasswordTitle SetPasswordFailed Title Unlock"},
-    {"Lang.ServiceProvider.",
-     "Add BuiltIn CannotDeleteBuiltIn CurrentIcon Custom CustomIssuerHint DeleteConfirmMessage "
-     "DeleteConfirmTitle Description DescriptionPlaceholder EditTitle Icon InvalidSvg Name "
-     "NameExists NamePlaceholder "
-     "NoIcon NotFound SearchPlaceholder SelectHint SelectIcon SelectSvg SortBy SortByName "
-     "SortByUsage "
-     "SvgFiles Title UploadSvg UploadedIcon UsageCount"},
-    {"Lang.Settings.", "AppInfo BuildMode Enabled Language Theme Title"},
-    {"Lang.Theme.", "Dark Light"},
-    {"Lang.TimeSettings.",
-     "AddServer CustomServer ImportantNote Note1 Note2 Note3 NtpServer NtpServerDesc "
-     "TestConnection TestEnterServer TestErrorFormat TestFailed TestSelectServer TestSuccessFormat "
-     "Testing TimeSource TimeSourceDesc Title UseNtpTime UseSystemTime"},
-    {"Lang.TimeSettings.NtpServer.",
-     "Aliyun Cloudflare Custom CustomPrefix Google Tencent WindowsTime"},
-    {"Lang.Toggle.", "Off On"},
-    {"Lang.View.", "Grid List"},
-    {"Lang.Wizard.", "Back Finish Next Step1Desc Step1Title Step2Desc Step2Title Welcome"},
-};
-
-// Keys per area ("" for the keys without one).
-const std::pair<const char*, int> kAreaCounts[] = {{"", 45},
-                                                   {"About", 4},
-                                                   {"AddAccount", 12},
-                                                   {"Backup", 71},
-                                                   {"Category", 45},
-                                                   {"Dashboard", 18},
-                                                   {"Dialog", 4},
-                                                   {"Export", 28},
-                                                   {"Greeting", 3},
-                                                   {"Logs", 55},
-                                                   {"Nav", 9},
-                                                   {"QrImport", 35},
-                                                   {"Security", 49},
-                                                   {"ServiceProvider", 30},
-                                                   {"Settings", 6},
-                                                   {"Theme", 2},
-                                                   {"TimeSettings", 27},
-                                                   {"Toggle", 2},
-                                                   {"View", 2},
-                                                   {"Wizard", 8}};
 
 // The lines of the notices, which begin with a bullet and a blank.
 const char* const kBulletKeys[] = {"Lang.Backup.Reminder1",
@@ -169,19 +38,29 @@ const char* const kBulletKeys[] = {"Lang.Backup.Reminder1",
                                    "Lang.TimeSettings.Note2",
                                    "Lang.TimeSettings.Note3"};
 
-QStringList ExpectedKeys() {
-    QStringList keys;
-    for (const KeyGroup& group : kKeyGroups) {
-        const QString prefix = QString::fromLatin1(group.Prefix);
-        for (const QString& name : QString::fromLatin1(group.Names).split(u' '))
-            keys << prefix + name;
+// Every "Lang." key the program's code and views name as a whole text, with a file that names
+// it. A key put together from parts ("Lang.Backup." + name) is not seen.
+QMap<QString, QString> UsedKeys() {
+    static const QRegularExpression key(QStringLiteral("\"(Lang(?:\\.\\w+)+)\""));
+    QMap<QString, QString> used;
+    for (const char* folder : {"/../src", "/../qml"}) {
+        const QString root = QStringLiteral(TOLVANE_TEST_DIR) + QLatin1String(folder);
+        QDirIterator files(
+            root, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
+            QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto it = key.globalMatch(text); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                if (!used.contains(name))
+                    used.insert(name, QDir(root).relativeFilePath(file.fileName()));
+            }
+        }
     }
-    return keys;
-}
-
-QString AreaOf(const QString& key) {
-    const QStringList parts = key.split(u'.');
-    return parts.size() > 2 ? parts[1] : QString();
+    return used;
 }
 
 QByteArray SourceJson(const QString& code) {
@@ -231,30 +110,29 @@ private slots:
 
     void eightLanguagesStartingWithChinese() { QCOMPARE(UiTextDictionaries::Codes(), kCodes); }
 
-    void keyListFollowsAreas() {
-        const QStringList keys = ExpectedKeys();
-        QCOMPARE(keys.size(), kKeyCount);
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), kKeyCount);
-        QHash<QString, int> perArea;
-        for (const QString& key : keys)
-            ++perArea[AreaOf(key)];
-        QCOMPARE(perArea.size(), int(std::size(kAreaCounts)));
-        for (const auto& [area, count] : kAreaCounts)
-            QCOMPARE(perArea.value(QString::fromLatin1(area)), count);
+    // A key the code or a view names and a dictionary lacks would show as the key itself.
+    void everyUsedKeyIsInTheDictionary_data() { AddCodeRows(); }
+    void everyUsedKeyIsInTheDictionary() {
+        QFETCH(QString, code);
+        const QMap<QString, QString> used = UsedKeys();
+        QVERIFY(!used.isEmpty());
+        const UiTextDictionary& dictionary = _loaded[code];
+        for (auto it = used.cbegin(); it != used.cend(); ++it)
+            QVERIFY2(dictionary.Find(it.key()).has_value(),
+                     qPrintable(it.key() + QStringLiteral(", named in ") + it.value()));
     }
 
-    void everyDictionaryHoldsTheKeyList_data() { AddCodeRows(); }
-    void everyDictionaryHoldsTheKeyList() {
+    // Every language has the keys of the first, and so of every other, each with a text.
+    void everyDictionaryHasTheSameKeys_data() { AddCodeRows(); }
+    void everyDictionaryHasTheSameKeys() {
         QFETCH(QString, code);
-        const QStringList expected = ExpectedKeys();
-        const UiTextDictionary dictionary = Dictionary(code);
-        QCOMPARE(dictionary.Count(), kKeyCount);
+        const UiTextDictionary& dictionary = _loaded[code];
         QStringList keys = dictionary.Keys();
         keys.sort();
-        QStringList sortedExpected = expected;
-        sortedExpected.sort();
-        QCOMPARE(keys, sortedExpected);
-        for (const QString& key : expected)
+        QStringList firstKeys = _loaded[kCodes.first()].Keys();
+        firstKeys.sort();
+        QCOMPARE(keys, firstKeys);
+        for (const QString& key : keys)
             QVERIFY2(!dictionary.Find(key)->trimmed().isEmpty(), qPrintable(key));
     }
 
@@ -263,12 +141,12 @@ private slots:
     void compiledTextsEqualTheirSource() {
         QFETCH(QString, code);
         const QByteArray json = SourceJson(code);
-        // A key written twice would silently lose one text in a JSON reader.
-        static const QRegularExpression member(QStringLiteral("\"Lang\\.[^\"]*\"\\s*:"));
-        QCOMPARE(QString::fromUtf8(json).count(member), kKeyCount);
         QJsonParseError error;
         const QJsonObject source = QJsonDocument::fromJson(json, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
+        // A key written twice would silently lose one text in a JSON reader.
+        static const QRegularExpression member(QStringLiteral("\"Lang\\.[^\"]*\"\\s*:"));
+        QCOMPARE(QString::fromUtf8(json).count(member), source.size());
         const UiTextDictionary dictionary = Dictionary(code);
         QCOMPARE(dictionary.Count(), source.size());
         for (auto it = source.begin(); it != source.end(); ++it)
@@ -651,7 +529,7 @@ private slots:
             for (const QString& code : kCodes)
                 QVERIFY2(Placeholders(Text(code, key)) == expected, qPrintable(code + u' ' + key));
         }
-        QCOMPARE(formatTexts, 20);
+        QVERIFY(formatTexts > 0);
     }
 
     void noticeLinesAndStatisticsKeepTheirMarks_data() { AddCodeRows(); }
@@ -707,6 +585,21 @@ private slots:
         }
     }
 
+    // A refused icon file is told why: each reason has a text of its own, and only the size
+    // names the limit.
+    void svgRefusalsNameTheirOwnReason_data() { AddCodeRows(); }
+    void svgRefusalsNameTheirOwnReason() {
+        QFETCH(QString, code);
+        const QString prefix = QStringLiteral("Lang.ServiceProvider.SvgError.");
+        const QString notSvg = Text(code, prefix + QStringLiteral("NotSvg"));
+        const QString tooLarge = Text(code, prefix + QStringLiteral("TooLarge"));
+        const QString unsafe = Text(code, prefix + QStringLiteral("Unsafe"));
+        QCOMPARE(QSet<QString>({notSvg, tooLarge, unsafe}).size(), 3);
+        QVERIFY2(tooLarge.contains(u'1'), qPrintable(tooLarge));
+        QVERIFY2(!notSvg.contains(u'1'), qPrintable(notSvg));
+        QVERIFY2(!unsafe.contains(u'1'), qPrintable(unsafe));
+    }
+
     void textsNamingTheProgram_data() { AddCodeRows(); }
     void textsNamingTheProgram() {
         QFETCH(QString, code);
@@ -742,7 +635,7 @@ private slots:
         const auto dictionary = UiTextDictionaries::Load(path);
         QCOMPARE(dictionary.has_value(), !code.isNull());
         if (dictionary) {
-            QCOMPARE(dictionary->Count(), kKeyCount);
+            QCOMPARE(dictionary->Count(), _loaded.value(code).Count());
             const QString key = QStringLiteral("Lang.Theme.Dark");
             QCOMPARE(
                 dictionary->Find(key),

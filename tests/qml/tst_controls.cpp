@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -280,6 +281,29 @@ private slots:
             for (const char* look : {"solid", "tertiary", "transparent"})
                 QTest::addRow("%s, %s", theme, look) << theme << look;
     }
+    // A watcher reports the first frame on screen after watch(), once, and no frame before it.
+    void frameWatcherReportsTheWatchedFrame() {
+        QQuickWindow* window = Show(R"(Window {
+            width: 100; height: 100
+            FrameWatcher { objectName: "Watcher" }
+        })");
+        QVERIFY(window);
+        QQuickItem* watcher = Find(window, "Watcher");
+        QVERIFY(watcher);
+        QSignalSpy shown(watcher, SIGNAL(shown()));
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(swapped.wait());
+        QCOMPARE(shown.count(), 0);
+
+        QMetaObject::invokeMethod(watcher, "watch");
+        QVERIFY(shown.wait());
+        window->update();
+        QVERIFY(swapped.wait());
+        QTest::qWait(20);
+        QCOMPARE(shown.count(), 1);
+    }
+
     void keyboardFocusIsVisible() {
         QFETCH(QString, theme);
         QFETCH(QString, look);

@@ -164,43 +164,29 @@ private slots:
         QTest::newRow("AppScrollBar") << item("AppScrollBar {}");
         QTest::newRow("AppWindow") << QByteArray("AppWindow {}");
         QTest::newRow("Card") << item("Card { Text { text: \"x\" } }");
+        QTest::newRow("FixedSizeDialog")
+            << QByteArray("FixedSizeDialog { width: 300; height: 200; Text { text: \"x\" } }");
         QTest::newRow("FocusRing") << item("AppButton { id: b; FocusRing { control: b } }");
         QTest::newRow("LanguageComboBox") << item("LanguageComboBox { selection: languageVm }");
         QTest::newRow("PageFrame") << item("PageFrame { titleKey: \"Lang.Nav.Logs\" }");
         QTest::newRow("PasswordField") << item("PasswordField { text: \"x\" }");
+        QTest::newRow("SearchBox") << item("SearchBox { placeholderText: \"x\"; text: \"y\" }");
         QTest::newRow("PathIcon") << item("PathIcon { path: \"M0 0H24V24z\"; color: \"red\" }");
         QTest::newRow("PageLoader") << item("PageLoader { sourceComponent: Item {} }");
         QTest::newRow("Toast") << item("Toast { controller: toastController }");
-        QTest::newRow("DashboardPage")
-            << item("DashboardPage { anchors.fill: parent; vm: mainVm.DashboardVM }");
-        QTest::newRow("AccountListPage")
-            << item("AccountListPage { anchors.fill: parent; vm: mainVm.AccountListVM; actions: "
-                    "pageActions }");
         QTest::newRow("AccountCard") << item("AccountCard { width: 800; card: cardVm; list: "
                                              "mainVm.AccountListVM; actions: pageActions }");
         QTest::newRow("GlyphMenuItem")
             << item("GlyphMenuItem { text: \"x\"; glyph: \"M0 0H24V24z\" }");
-        QTest::newRow("CategoryListPage")
-            << item("CategoryListPage { anchors.fill: parent; vm: mainVm.CategoryListVM }");
         QTest::newRow("CategoryCard")
             << item("CategoryCard { item: categoryCard; listVm: mainVm.CategoryListVM }");
         QTest::newRow("CategoryAccountRow") << item(
             "CategoryAccountRow { width: 600; item: categoryRow; listVm: mainVm.CategoryListVM }");
-        QTest::newRow("ServiceProviderListPage") << item(
-            "ServiceProviderListPage { anchors.fill: parent; vm: mainVm.ServiceProviderListVM }");
         QTest::newRow("ServiceProviderCard") << item(
             "ServiceProviderCard { item: providerCard; listVm: mainVm.ServiceProviderListVM }");
         QTest::newRow("IconComboBox")
             << item("IconComboBox { options: mainVm.ServiceProviderListVM.AvailableIcons;"
                     " selectedIndex: 0; selectedOption: null }");
-        QTest::newRow("OperationLogPage")
-            << item("OperationLogPage { anchors.fill: parent; vm: mainVm.OperationLogVM }");
-        QTest::newRow("BackupView")
-            << item("BackupView { anchors.fill: parent; vm: mainVm.BackupVM }");
-        QTest::newRow("TimeSettingsView")
-            << item("TimeSettingsView { anchors.fill: parent; vm: mainVm.TimeSettingsVM }");
-        QTest::newRow("AboutPage")
-            << item("AboutPage { anchors.fill: parent; vm: mainVm.AboutVM }");
         QTest::newRow("AppInfoPage")
             << item("AppInfoPage { anchors.fill: parent; vm: mainVm.SettingsVM }");
         QTest::newRow("SetupWizardView")
@@ -245,6 +231,29 @@ private slots:
         QFETCH(QByteArray, qml);
         const auto view = Create(qml);
         QVERIFY(view);
+        Wait();
+    }
+
+    // Every page's view, read from its file and bound to its view model as the main window shows
+    // it: a view file renamed or broken fails here.
+    void everyPageViewLoadsWithItsModel_data() { ShellFixture::AddPageRows(); }
+    void everyPageViewLoadsWithItsModel() {
+        QFETCH(int, index);
+        const auto view = Create(
+            "MainWindow { vm: mainVm; toast: toastController; host: windowHost; accountActions: "
+            "pageActions }");
+        QVERIFY(view);
+        auto* loader = view->findChild<QQuickItem*>(QStringLiteral("PageLoader"));
+        QVERIFY(loader);
+        IPage* page = _vm->Pages()[index];
+        _vm->SetSelectedNavigationItem(_vm->NavigationItems()[index]);
+        // Loader.Ready; on screen, the window makes a page's view between frames.
+        QTRY_COMPARE(loader->property("status").toInt(), 1);
+        QCOMPARE(loader->property("source").toUrl(), page->Page().ViewUrl);
+        const auto* shown = loader->property("item").value<QQuickItem*>();
+        QVERIFY(shown);
+        QCOMPARE(shown->property("vm").value<QObject*>(),
+                 _vm->NavigationItems()[index]->ViewModel());
         Wait();
     }
 

@@ -15,3 +15,11 @@ inline QStringList LogLines(const OperationLogRepository& logs) {
         lines.append(entry.Operation + u'|' + entry.Target + u'|' + entry.Details);
     return lines;
 }
+
+// Each log line without its details: "operation|target".
+inline QStringList LogHeads(const QStringList& logLines) {
+    QStringList heads;
+    for (const QString& line : logLines)
+        heads.append(line.section(u'|', 0, 1));
+    return heads;
+}

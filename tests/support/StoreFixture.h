@@ -4,6 +4,7 @@
 #include "data/DatabaseContext.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
 #include "support/TempDataHome.h"
@@ -16,8 +17,9 @@ struct StoreFixture {
     SettingsRepository settings{context};
     AccountRepository accounts{context};
     OperationLogRepository logs{context};
+    OperationLogWriter logWriter{logs};
     SecurityService security{settings, accounts};
-    StorageService store{context, accounts, settings, logs, security};
+    StorageService store{context, accounts, settings, logWriter, security};
 
     explicit StoreFixture(bool unlock = true) {
         context.InitializeAsync();

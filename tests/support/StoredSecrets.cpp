@@ -42,7 +42,7 @@ QString MasterPasswordAtNextStart(StoreFixture& store, const QString& master) {
 QStringList AfterRestart(StoreFixture& store, const QString& master) {
     SettingsRepository settings(store.context);
     SecurityService security(settings, store.accounts);
-    StorageService storage(store.context, store.accounts, settings, store.logs, security);
+    StorageService storage(store.context, store.accounts, settings, store.logWriter, security);
     if (security.HasMasterPasswordAsync()) {
         if (!security.UnlockAsync(master))
             return {QStringLiteral("the master password does not unlock")};

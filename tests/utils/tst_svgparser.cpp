@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -22,6 +23,22 @@ QString Svg(const QString& body, const QString& rootAttributes = QString()) {
 
 QString Shown(const QString& text) {
     return text.isNull() ? QStringLiteral("(none)") : text;
+}
+
+// What LoadIconFile makes of the file: "svg" or the reason it gives for refusing it.
+QString Loaded(const QString& path) {
+    const auto loaded = SvgParser::LoadIconFile(path);
+    if (std::holds_alternative<QString>(loaded))
+        return QStringLiteral("svg");
+    switch (std::get<SvgParser::IconRefusal>(loaded)) {
+    case SvgParser::IconRefusal::NotSvg:
+        return QStringLiteral("not svg");
+    case SvgParser::IconRefusal::TooLarge:
+        return QStringLiteral("too large");
+    case SvgParser::IconRefusal::Unsafe:
+        return QStringLiteral("unsafe");
+    }
+    return QStringLiteral("(unknown reason)");
 }
 
 } // namespace
@@ -368,58 +385,65 @@ private slots:
         QCOMPARE(SvgParser::ParseSvgContent(Svg(nested)).PathData, pathData);
     }
 
-    // An icon file is a regular file of at most 1 MiB whose text holds "<svg" in any case.
+    // An icon file is a regular file of at most 1 MiB whose text holds "<svg" in any case and
+    // that the sanitiser takes; a refused one says why.
     void iconFiles_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("valid");
-        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("loaded"); // "svg" or the reason of the refusal
         const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
-        QTest::newRow("svg") << "a.svg" << svg << true << true;
+        QTest::newRow("svg") << "a.svg" << svg << true << "svg";
         QTest::newRow("upper case, any content")
-            << "b.svg" << QByteArray("x <SVG y") << true << false;
+            << "b.svg" << QByteArray("x <SVG y") << true << "unsafe";
         QTest::newRow("inside a comment")
-            << "c.svg" << QByteArray("<!-- <svg --><a/>") << true << true;
-        QTest::newRow("no tag") << "d.svg" << QByteArray("<html/>") << false << false;
-        QTest::newRow("empty") << "e.svg" << QByteArray() << false << false;
+            << "c.svg" << QByteArray("<!-- <svg --><a/>") << true << "svg";
+        QTest::newRow("no tag") << "d.svg" << QByteArray("<html/>") << false << "not svg";
+        QTest::newRow("empty") << "e.svg" << QByteArray() << false << "not svg";
         QByteArray padded = svg;
         padded.append(SvgParser::MaxFileBytes - svg.size(), ' ');
-        QTest::newRow("1 MiB") << "f.svg" << padded << true << true;
-        QTest::newRow("1 MiB and a byte") << "g.svg" << padded + ' ' << false << false;
+        QTest::newRow("1 MiB") << "f.svg" << padded << true << "svg";
+        QTest::newRow("1 MiB and a byte") << "g.svg" << padded + ' ' << false << "too large";
+        QTest::newRow("1 MiB and a byte, no tag")
+            << "g2.svg" << QByteArray(SvgParser::MaxFileBytes + 1, ' ') << false << "too large";
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("UTF-16 with BOM")
-            << "h.svg" << QByteArray(utf16.encode(QString(svg))) << true << true;
+            << "h.svg" << QByteArray(utf16.encode(QString(svg))) << true << "svg";
         QTest::newRow("entity") << "i.svg" << QByteArray("<!DOCTYPE svg [<!ENTITY a \"b\">]><svg/>")
-                                << true << false;
+                                << true << "unsafe";
     }
     void iconFiles() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(bool, valid);
-        QFETCH(bool, loads);
+        QFETCH(QString, loaded);
         const QString path = Write(name, content);
         QCOMPARE(SvgParser::IsValidSvg(path), valid);
-        QCOMPARE(SvgParser::LoadIconFile(path).has_value(), loads);
+        QCOMPARE(Loaded(path), loaded);
     }
 
+    // A missing file, a folder and a pipe (which would block a plain read for ever) are no SVG
+    // files, whatever size they report.
     void whatIsNoFileIsNoIcon() {
         QVERIFY(!SvgParser::IsValidSvg(_dir.filePath("missing.svg")));
         QVERIFY(!SvgParser::IsValidSvg(_dir.path()));
+        QCOMPARE(Loaded(_dir.filePath("missing.svg")), QStringLiteral("not svg"));
+        QCOMPARE(Loaded(_dir.path()), QStringLiteral("not svg"));
         QCOMPARE(SvgParser::ParseSvgFile(_dir.filePath("missing.svg")).PathData, QString());
 #ifdef Q_OS_UNIX
-        // A pipe would block a plain read for ever.
         const QString pipe = _dir.filePath("pipe.svg");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         QVERIFY(!SvgParser::IsValidSvg(pipe));
-        QVERIFY(!SvgParser::LoadIconFile(pipe));
+        QCOMPARE(Loaded(pipe), QStringLiteral("not svg"));
 #endif
     }
 
     void loadedIconIsSanitised() {
         const QString path = Write("linked.svg", "<?xml version=\"1.0\"?>"
                                                  "<svg><image href=\"/etc/x.png\"/><g/></svg>");
-        QCOMPARE(SvgParser::LoadIconFile(path).value_or("(refused)"),
-                 QStringLiteral("<svg><g/></svg>"));
+        const auto loaded = SvgParser::LoadIconFile(path);
+        QVERIFY(std::holds_alternative<QString>(loaded));
+        QCOMPARE(std::get<QString>(loaded), QStringLiteral("<svg><g/></svg>"));
         QCOMPARE(
             SvgParser::ParseSvgFile(Write("p.svg", "<svg><path d=\"M1 1\" fill=\"#f00\"/></svg>"))
                 .Color,

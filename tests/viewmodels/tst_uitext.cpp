@@ -1,9 +1,11 @@
 #include "viewmodels/UiText.h"
+#include "viewmodels/UiTextDictionary.h"
 #include "viewmodels/ValueConverters.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +60,18 @@ private slots:
         AppAppearance::ApplyTheme(QStringLiteral("Dark"));
     }
 
+    // The lookups read whichever resources are installed, not only a running application's.
+    void lookupsReadTheInstalledResources() {
+        _app.reset();
+        ApplicationResources resources;
+        resources.SetLanguageDictionary(*UiTextDictionaries::Build(QStringLiteral("en-US")));
+        const auto uninstall = qScopeGuard([] { UiText::Install(nullptr); });
+        UiText::Install(&resources);
+        QCOMPARE(Copied(), QStringLiteral("Copied"));
+        UiText::Install(nullptr);
+        QCOMPARE(Copied(), QStringLiteral("Lang.CopySuccess"));
+    }
+
     void onlyOneApplicationAtATime() {
         QVERIFY_THROWS_EXCEPTION(std::logic_error, UiApplication());
         QCOMPARE(UiApplication::Instance(), _app.get());
@@ -97,7 +111,10 @@ private slots:
         QCOMPARE(Copied(), copied);
         QCOMPARE(spy.count(), copied == QStringLiteral("已复制") ? 0 : 1);
         QCOMPARE(resources.Revision(), spy.count());
-        QCOMPARE(resources.LanguageDictionary().Count(), 455);
+        // The whole dictionary is in place, not a part of it: every dictionary holds the same keys.
+        const auto whole = UiTextDictionaries::Load(UiTextDictionaries::PathOf("zh-CN"));
+        QVERIFY(whole);
+        QCOMPARE(resources.LanguageDictionary().Count(), whole->Count());
     }
 
     void unknownLanguageKeepsTheCurrentOne() {

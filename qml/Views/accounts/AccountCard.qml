@@ -17,8 +17,6 @@ Rectangle {
 
     signal menuRequested(AccountItemViewModel card)
 
-    readonly property string pinGlyph: "M16 9V4l1 1c.55 0 1-.45 1-1s-.45-1-1-1H7c-.55 0-1 .45-1 1s.45 1 1 1l1-1v5c0 1.66-1.34 3-3 3v2h5.97v7l1 1 1-1v-7H19v-2c-1.66 0-3-1.34-3-3z"
-
     implicitHeight: row.implicitHeight + 24
     radius: 6
     color: Theme.semiColorBackground1
@@ -130,7 +128,7 @@ Rectangle {
                 visible: root.card?.IsFavorite ?? false
                 Layout.preferredWidth: 12
                 Layout.preferredHeight: 12
-                path: root.pinGlyph
+                path: Glyphs.pin
                 color: Theme.semiColorPrimary
             }
         }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Tolvane
 
 // The stored fields of one account, read-only, following the account while open.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property AccountDetailDialogViewModel vm
@@ -26,20 +26,11 @@ AppWindow {
     }
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.Dialog.AccountDetails") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 400
-    height: content.implicitHeight + 48
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: content.fittedHeight
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 24
-        y: 24
-        width: dialog.width - 48
         spacing: 16
 
         Label {

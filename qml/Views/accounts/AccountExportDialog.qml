@@ -12,10 +12,6 @@ AppWindow {
     property var result
     readonly property ExportAccountViewModel model: vm.ViewModel
 
-    readonly property string qrGlyph: "M3 11h8V3H3v8zm2-6h4v4H5V5zm8-2v8h8V3h-8zm6 6h-4V5h4v4zM3 21h8v-8H3v8zm2-6h4v4H5v-4zm13-2h-2v2h2v-2zm-4 0h2v4h-2v2h2v2h-2v2h2v-2h2v2h2v-2h-2v-2h2v-4h-2v2h-2v-4zm2 8v-2h-2v2h2z"
-    readonly property string linkGlyph: "M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2.24-5 5s2.24 5 5 5h4v-1.9H7c-1.71 0-3.1-1.39-3.1-3.1zM8 13h8v-2H8v2zm9-6h-4v1.9h4c1.71 0 3.1 1.39 3.1 3.1s-1.39 3.1-3.1 3.1h-4V17h4c2.76 0 5-2.24 5-5s-2.24-5-5-5z"
-    readonly property string warningGlyph: "M1 21h22L12 2 1 21zm12-3h-2v-2h2v2zm0-4h-2v-4h2v4z"
-
     component ModeCard: Card {
         Layout.fillWidth: true
         padding: 20
@@ -202,7 +198,7 @@ AppWindow {
                     FormatOption {
                         objectName: "QrCodeFormatOption"
                         selected: dialog.model.IsQrCodeFormat
-                        glyph: dialog.qrGlyph
+                        glyph: Glyphs.qrCode
                         caption: (Lang.revision >= 0 ? Lang.get("Lang.Export.QrCodeFormat") : "")
                         description: (Lang.revision >= 0 ? Lang.get("Lang.Export.QrCodeFormatDesc") : "")
                         onPressed: dialog.vm.OnQrCodeFormatClick()
@@ -211,7 +207,7 @@ AppWindow {
                         objectName: "UrlFormatOption"
                         enabled: dialog.model.CanSelectFormat
                         selected: dialog.model.IsUrlFormat
-                        glyph: dialog.linkGlyph
+                        glyph: Glyphs.link
                         caption: (Lang.revision >= 0 ? Lang.get("Lang.Export.UrlFormat") : "")
                         description: (Lang.revision >= 0 ? Lang.get("Lang.Export.UrlFormatDesc") : "")
                         onPressed: dialog.vm.OnUrlFormatClick()
@@ -327,7 +323,7 @@ AppWindow {
                         PathIcon {
                             width: 14
                             height: 14
-                            path: dialog.warningGlyph
+                            path: Glyphs.warning
                             color: Theme.semiColorWarning
                         }
                         Label {

@@ -12,15 +12,6 @@ Item {
     required property AccountListViewModel vm
     required property AccountPageActions actions
 
-    readonly property string closeGlyph: "M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 12z"
-    readonly property string infoGlyph: "M11 7h2v2h-2zm0 4h2v6h-2zm1-9C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z"
-    readonly property string pencilGlyph: "M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04c.39-.39.39-1.02 0-1.41l-2.34-2.34c-.39-.39-1.02-.39-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z"
-    readonly property string pinGlyph: "M16 9V4l1 1c.55 0 1-.45 1-1s-.45-1-1-1H7c-.55 0-1 .45-1 1s.45 1 1 1l1-1v5c0 1.66-1.34 3-3 3v2h5.97v7l1 1 1-1v-7H19v-2c-1.66 0-3-1.34-3-3z"
-    readonly property string listGlyph: "M3 13h2v-2H3v2zm0 4h2v-2H3v2zm0-8h2V7H3v2zm4 4h14v-2H7v2zm0 4h14v-2H7v2zM7 7v2h14V7H7z"
-    readonly property string doubleTickGlyph: "M18 7l-1.41-1.41-6.34 6.34 1.41 1.41L18 7zm4.24-1.41L11.66 16.17 7.48 12l-1.41 1.41L11.66 19l12-12-1.42-1.41zM.41 13.41L6 19l1.41-1.41L1.83 12 .41 13.41z"
-    readonly property string downloadGlyph: "M19 12v7H5v-7H3v7c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2v-7h-2zm-6 .67l2.59-2.58L17 11.5l-5 5-5-5 1.41-1.41L11 12.67V3h2z"
-    readonly property string binGlyph: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"
-
     function text(key) {
         return Lang.revision >= 0 ? Lang.get(key) : ""
     }
@@ -90,7 +81,7 @@ Item {
                             anchors.centerIn: parent
                             width: 18
                             height: 18
-                            path: page.closeGlyph
+                            path: Glyphs.cross
                             color: Theme.semiColorText2
                         }
                     }
@@ -274,70 +265,70 @@ Item {
 
         GlyphMenuItem {
             text: page.text("Lang.Details")
-            glyph: page.infoGlyph
+            glyph: Glyphs.info
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnDetailsClick(cardMenu.card)
         }
         GlyphMenuItem {
             text: page.text("Lang.Edit")
-            glyph: page.pencilGlyph
+            glyph: Glyphs.pencil
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnEditClick(cardMenu.card)
         }
         GlyphMenuItem {
             text: page.text("Lang.Pin")
-            glyph: page.pinGlyph
+            glyph: Glyphs.pin
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnPinClick(cardMenu.card)
         }
         GlyphMenuItem {
             text: page.text("Lang.BatchPin")
-            glyph: page.pinGlyph
+            glyph: Glyphs.pin
             visible: cardMenu.selecting
             onTriggered: page.actions.OnBatchPinClick()
         }
         GlyphMenuItem {
             text: page.text("Lang.MoveToCategory")
-            glyph: page.listGlyph
+            glyph: Glyphs.list
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnMoveToCategoryClick(cardMenu.card)
         }
         GlyphMenuItem {
             text: page.text("Lang.BatchMoveToCategory")
-            glyph: page.listGlyph
+            glyph: Glyphs.list
             visible: cardMenu.selecting
             onTriggered: page.actions.OnBatchMoveToCategoryClick()
         }
         GlyphMenuItem {
             text: page.text("Lang.MultiSelect")
-            glyph: page.doubleTickGlyph
+            glyph: Glyphs.doubleCheck
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnToggleSelectionModeClick()
         }
         MenuSeparator {}
         GlyphMenuItem {
             text: page.text("Lang.ExportAccount")
-            glyph: page.downloadGlyph
+            glyph: Glyphs.downloadToTray
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnExportAccountClick(cardMenu.card)
         }
         GlyphMenuItem {
             text: page.text("Lang.ExportAccount")
-            glyph: page.downloadGlyph
+            glyph: Glyphs.downloadToTray
             visible: cardMenu.selecting
             onTriggered: page.actions.OnBatchExportAccountClick()
         }
         MenuSeparator {}
         GlyphMenuItem {
             text: page.text("Lang.Delete")
-            glyph: page.binGlyph
+            glyph: Glyphs.bin
             foreground: Theme.semiColorDanger
             visible: !cardMenu.selecting
             onTriggered: page.actions.OnDeleteClick(cardMenu.card)
         }
         GlyphMenuItem {
             text: page.text("Lang.DeleteSelected")
-            glyph: page.binGlyph
+            glyph: Glyphs.bin
             foreground: Theme.semiColorDanger
             visible: cardMenu.selecting
             onTriggered: page.actions.OnDeleteSelectedClick()

@@ -195,7 +195,7 @@ AppWindow {
                 }
                 ErrorLine {
                     objectName: "ManualError"
-                    text: dialog.vm.InputError
+                    text: dialog.vm.ErrorText
                 }
             }
 
@@ -227,7 +227,7 @@ AppWindow {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.weight: Font.Medium
-                        color: dialog.vm.UrlParseStatusColor
+                        color: dialog.vm.IsUrlValid ? Theme.statusSuccess : Theme.statusError
                         text: dialog.vm.UrlParseStatus
                     }
                 }
@@ -297,7 +297,7 @@ AppWindow {
                 }
                 ErrorLine {
                     objectName: "LinkError"
-                    text: dialog.vm.InputError
+                    text: dialog.vm.ErrorText
                 }
             }
 

@@ -13,16 +13,6 @@ Item {
     // The add button; the window opens the add-account dialog.
     signal addAccountClicked()
 
-    readonly property string tilesGlyph: "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z"
-    readonly property string listGlyph: "M3 13h2v-2H3v2zm0 4h2v-2H3v2zm0-8h2V7H3v2zm4 4h14v-2H7v2zm0 4h14v-2H7v2zM7 7v2h14V7H7z"
-    readonly property string documentGlyph: "M14 2H6c-1.1 0-1.99.9-1.99 2L4 20c0 1.1.89 2 1.99 2H18c1.1 0 2-.9 2-2V8l-6-6zm2 16H8v-2h8v2zm0-4H8v-2h8v2zm-3-5V3.5L18.5 9H13z"
-    readonly property string lightningGlyph: "M7 2v11h3v9l7-12h-4l4-8z"
-    readonly property string plusGlyph: "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z"
-    readonly property string qrGlyph: "M9.5 6.5v3h-3v-3h3M11 5H5v6h6V5zm-1.5 9.5v3h-3v-3h3M11 13H5v6h6v-6zm6.5-6.5v3h-3v-3h3M19 5h-6v6h6V5zm-6 8h1.5v1.5H13V13zm1.5 1.5H16V16h-1.5v-1.5zM16 13h1.5v1.5H16V13zm-3 3h1.5v1.5H13V16zm1.5 1.5H16V19h-1.5v-1.5zM16 16h1.5v1.5H16V16zm1.5-1.5H19V16h-1.5v-1.5zm0 3H19V19h-1.5v-1.5zM22 7h-2V4h-3V2h5v5zm0 15v-5h-2v3h-3v2h5zM2 22h5v-2H4v-3H2v5zM2 2v5h2V4h3V2H2z"
-    readonly property string downloadGlyph: "M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z"
-    readonly property string warningGlyph: "M1 21h22L12 2 1 21zm12-3h-2v-2h2v2zm0-4h-2v-4h2v4z"
-    readonly property string clipboardGlyph: "M19 3h-4.18C14.4 1.84 13.3 1 12 1c-1.3 0-2.4.84-2.82 2H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2-2zm-7 0c.55 0 1 .45 1 1s-.45 1-1 1-1-.45-1-1 .45-1 1-1zm2 14H7v-2h7v2zm3-4H7v-2h10v2zm0-4H7V7h10v2z"
-
     // The heading of a card: an icon and a bold title.
     component CardHeading: RowLayout {
         id: heading
@@ -106,9 +96,9 @@ Item {
 
             Repeater {
                 model: [
-                    { key: "Lang.Nav.AllAccounts", glyph: page.tilesGlyph, count: page.vm.AccountCount },
-                    { key: "Lang.Nav.Category", glyph: page.listGlyph, count: page.vm.CategoryCount },
-                    { key: "Lang.Nav.Logs", glyph: page.documentGlyph, count: page.vm.LogCount }
+                    { key: "Lang.Nav.AllAccounts", glyph: Glyphs.tiles, count: page.vm.AccountCount },
+                    { key: "Lang.Nav.Category", glyph: Glyphs.list, count: page.vm.CategoryCount },
+                    { key: "Lang.Nav.Logs", glyph: Glyphs.document, count: page.vm.LogCount }
                 ]
 
                 Rectangle {
@@ -178,7 +168,7 @@ Item {
                     spacing: 16
 
                     CardHeading {
-                        glyph: page.lightningGlyph
+                        glyph: Glyphs.lightning
                         titleKey: "Lang.Dashboard.QuickActions"
                     }
                     Flow {
@@ -187,19 +177,19 @@ Item {
 
                         QuickAction {
                             objectName: "AddAccountAction"
-                            glyph: page.plusGlyph
+                            glyph: Glyphs.plus
                             textKey: "Lang.Dashboard.AddAccount"
                             onClicked: page.addAccountClicked()
                         }
                         QuickAction {
                             objectName: "ScanQrAction"
-                            glyph: page.qrGlyph
+                            glyph: Glyphs.qrScanner
                             textKey: "Lang.Dashboard.ScanQR"
                             onClicked: page.vm.ScanQrCodeCommand.Execute()
                         }
                         QuickAction {
                             objectName: "ImportBackupAction"
-                            glyph: page.downloadGlyph
+                            glyph: Glyphs.downloadToLine
                             textKey: "Lang.Dashboard.ImportBackup"
                             onClicked: page.vm.ImportBackupCommand.Execute()
                         }
@@ -221,7 +211,7 @@ Item {
                             Layout.preferredWidth: 18
                             Layout.preferredHeight: 18
                             Layout.alignment: Qt.AlignVCenter
-                            path: page.warningGlyph
+                            path: Glyphs.warning
                             color: Theme.semiColorWarning
                         }
                         Label {
@@ -244,7 +234,7 @@ Item {
                     spacing: 12
 
                     CardHeading {
-                        glyph: page.clipboardGlyph
+                        glyph: Glyphs.clipboard
                         titleKey: "Lang.Dashboard.RecentActivity"
                     }
                     ColumnLayout {

@@ -5,7 +5,7 @@ import Tolvane
 
 // Edits one account. Save closes with the edited account when the form accepts its fields and
 // otherwise shows why below them; Cancel and the window frame close without a result.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property AddAccountViewModel vm
@@ -25,20 +25,12 @@ AppWindow {
     }
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.Dialog.EditAccount") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 420
-    height: content.implicitHeight + 40
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: content.fittedHeight
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 20
-        y: 20
-        width: dialog.width - 40
+        padding: 20
         spacing: 12
 
         FieldLabel {

@@ -5,26 +5,17 @@ import Tolvane
 
 // Picks the category to move accounts into. Save closes with the picked category (none when
 // nothing is picked); Cancel and the window frame close without one.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property MoveToCategoryViewModel vm
     property var result
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.Dialog.MoveToCategory") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 400
     height: 250
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
 
-    ColumnLayout {
-        x: 24
-        y: 24
-        width: dialog.width - 48
+    DialogColumn {
         spacing: 16
 
         Label {

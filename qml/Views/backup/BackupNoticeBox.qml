@@ -33,7 +33,7 @@ Rectangle {
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
                 color: box.accent
-                path: "M1 21h22L12 2 1 21zm12-3h-2v-2h2v2zm0-4h-2v-4h2v4z"
+                path: Glyphs.warning
             }
             Label {
                 text: (Lang.revision >= 0 ? Lang.get(box.titleKey) : "")

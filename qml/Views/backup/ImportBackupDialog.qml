@@ -163,8 +163,7 @@ AppWindow {
                     Layout.fillWidth: true
                     key: "Lang.Backup.MergeMode"
                     descriptionKey: "Lang.Backup.MergeModeDesc"
-                    // Two paths joining into one.
-                    icon: "M17 20.41L18.41 19 15 15.59 13.59 17 17 20.41zM7.5 8H11v5.59L5.59 19 7 20.41l6-6V8h3.5L12 3.5 7.5 8z"
+                    icon: Glyphs.merge
                     iconColor: Theme.semiColorSuccess
                     merge: true
                 }
@@ -172,7 +171,7 @@ AppWindow {
                     Layout.fillWidth: true
                     key: "Lang.Backup.OverwriteMode"
                     descriptionKey: "Lang.Backup.OverwriteModeDesc"
-                    icon: "M1 21h22L12 2 1 21zm12-3h-2v-2h2v2zm0-4h-2v-4h2v4z"
+                    icon: Glyphs.warning
                     iconColor: Theme.semiColorWarning
                     merge: false
                 }

@@ -11,9 +11,6 @@ Item {
     required property CategoryAccountItemViewModel item
     required property CategoryListViewModel listVm
 
-    readonly property string pinGlyph: "M16 9V4l1 1c.55 0 1-.45 1-1s-.45-1-1-1H7c-.55 0-1 .45-1 1s.45 1 1 1l1-1v5c0 1.66-1.34 3-3 3v2h5.97v7l1 1 1-1v-7H19v-2c-1.66 0-3-1.34-3-3z"
-    readonly property string removeGlyph: "M7 11v2h10v-2H7zm5-9C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z"
-    readonly property string binGlyph: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"
     readonly property real textWidth: (width - 24 - 100) / 2
 
     objectName: "CategoryAccountRow"
@@ -80,20 +77,20 @@ Item {
 
             RowButton {
                 objectName: "DeleteAccountButton"
-                glyph: row.binGlyph
+                glyph: Glyphs.bin
                 glyphColor: Theme.semiColorDanger
                 tip: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
                 onClicked: row.listVm.OnCategoryAccountDeleteClick(row.item)
             }
             RowButton {
                 objectName: "RemoveFromCategoryButton"
-                glyph: row.removeGlyph
+                glyph: Glyphs.minusRing
                 tip: (Lang.revision >= 0 ? Lang.get("Lang.RemoveFromCategory") : "")
                 onClicked: row.item.RemoveFromCategory()
             }
             RowButton {
                 objectName: "PinButton"
-                glyph: row.pinGlyph
+                glyph: Glyphs.pin
                 active: row.item.IsFavorite
                 tip: (Lang.revision >= 0 ? Lang.get("Lang.Pin") : "")
                 onClicked: row.item.IsFavorite = !row.item.IsFavorite

@@ -14,14 +14,6 @@ Rectangle {
     // Where a press starts a drag (the page takes the press).
     readonly property Item handle: grip
 
-    readonly property string infoGlyph: "M11 17h2v-6h-2v6zm1-15C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8zM11 9h2V7h-2v2z"
-    readonly property string mergeGlyph: "M17 20.41L18.41 19 15 15.59 13.59 17 17 20.41zM7.5 8H11v5.59L5.59 19 7 20.41l6-6V8h3.5L12 3.5 7.5 8z"
-    readonly property string gearGlyph: "M19.14 12.94c.04-.3.06-.61.06-.94 0-.32-.02-.64-.07-.94l2.03-1.58c.18-.14.23-.41.12-.61l-1.92-3.32c-.12-.22-.37-.29-.59-.22l-2.39.96c-.5-.38-1.03-.7-1.62-.94l-.36-2.54c-.04-.24-.24-.41-.48-.41h-3.84c-.24 0-.43.17-.47.41l-.36 2.54c-.59.24-1.13.57-1.62.94l-2.39-.96c-.22-.08-.47 0-.59.22L3.16 8.87c-.12.21-.08.47.12.61l2.03 1.58c-.05.3-.09.63-.09.94s.02.64.07.94l-2.03 1.58c-.18.14-.23.41-.12.61l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l.36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54c.59-.24 1.13-.58 1.62-.94l2.39.96c.22.08.47 0 .59-.22l1.92-3.32c.12-.22.07-.47-.12-.61l-2.01-1.58zM12 15.6c-1.98 0-3.6-1.62-3.6-3.6s1.62-3.6 3.6-3.6 3.6 1.62 3.6 3.6-1.62 3.6-3.6 3.6z"
-    readonly property string binGlyph: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"
-    readonly property string gripGlyph: "M9 5v2H5V5zm4 0v2h4V5zm-4 6v2H5v-2zm4 0v2h4v-2zm-4 6v2H5v-2zm4 0v2h4v-2z"
-    readonly property string sheetGlyph: "M14 2H6c-1.1 0-1.99.9-1.99 2L4 20c0 1.1.89 2 1.99 2H18c1.1 0 2-.9 2-2V8l-6-6zm2 16H8v-2h8v2zm0-4H8v-2h8v2zm-3-5V3.5L18.5 9H13z"
-    readonly property string chevronGlyph: "M7.41 8.59L12 13.17l4.59-4.58L18 10l-6 6-6-6 1.41-1.41z"
-
     objectName: "CategoryCard"
     width: ListView.view ? ListView.view.width - 12 : 0
     implicitHeight: body.implicitHeight + 2
@@ -154,7 +146,7 @@ Rectangle {
                         width: 20
                         height: 20
                         opacity: 0.5
-                        path: card.gripGlyph
+                        path: Glyphs.grip
                         color: Theme.semiColorText0
                     }
                     HoverHandler {
@@ -189,7 +181,7 @@ Rectangle {
                     implicitHeight: 16
                     visible: card.item.HasDescription
                     opacity: 0.6
-                    path: card.sheetGlyph
+                    path: Glyphs.document
                     color: Theme.semiColorText0
 
                     HoverHandler {
@@ -218,14 +210,14 @@ Rectangle {
 
                     GlyphButton {
                         objectName: "DetailsButton"
-                        glyph: card.infoGlyph
+                        glyph: Glyphs.info
                         text: (Lang.revision >= 0 ? Lang.get("Lang.Category.Detail") : "")
                         tip: (Lang.revision >= 0 ? Lang.get("Lang.Category.DetailTooltip") : "")
                         onClicked: card.listVm.OnCategoryDetailClick(card.item)
                     }
                     GlyphButton {
                         objectName: "SettingsButton"
-                        glyph: card.gearGlyph
+                        glyph: Glyphs.gear
                         text: (Lang.revision >= 0 ? Lang.get("Lang.Category.Settings") : "")
                         tip: (Lang.revision >= 0 ? Lang.get("Lang.Category.SettingsTooltip") : "")
                         onClicked: card.listVm.OnCategorySettingsClick(card.item)
@@ -243,7 +235,7 @@ Rectangle {
                     implicitWidth: 20
                     implicitHeight: 20
                     rotation: card.item.IsExpanded ? 180 : 0
-                    path: card.chevronGlyph
+                    path: Glyphs.chevronDown
                     color: Theme.semiColorText2
                 }
             }
@@ -316,14 +308,14 @@ Rectangle {
         MenuEntry {
             objectName: "ViewPropertiesEntry"
             visible: !card.listVm.IsMultiSelectMode
-            glyph: card.infoGlyph
+            glyph: Glyphs.info
             text: (Lang.revision >= 0 ? Lang.get("Lang.Category.ViewProperties") : "")
             onTriggered: card.listVm.OnCategoryDetailClick(card.item)
         }
         MenuEntry {
             objectName: "MergeEntry"
             visible: card.listVm.IsMultiSelectMode
-            glyph: card.mergeGlyph
+            glyph: Glyphs.merge
             text: (Lang.revision >= 0 ? Lang.get("Lang.Category.MergeCategories") : "")
             onTriggered: card.listVm.OnMergeCategoriesClick()
         }
@@ -338,14 +330,14 @@ Rectangle {
         MenuEntry {
             objectName: "SettingsEntry"
             visible: !card.listVm.IsMultiSelectMode
-            glyph: card.gearGlyph
+            glyph: Glyphs.gear
             text: (Lang.revision >= 0 ? Lang.get("Lang.Category.Settings") : "")
             onTriggered: card.listVm.OnCategorySettingsClick(card.item)
         }
         MenuEntry {
             objectName: "DeleteEntry"
             visible: !card.listVm.IsMultiSelectMode
-            glyph: card.binGlyph
+            glyph: Glyphs.bin
             glyphColor: Theme.semiColorDanger
             text: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
             onTriggered: card.listVm.OnDeleteCategoryClick(card.item)

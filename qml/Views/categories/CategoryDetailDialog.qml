@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Tolvane
 
 // The facts of one category: name, description, number of accounts and position.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property CategoryDetailDialogViewModel vm
@@ -18,20 +18,11 @@ AppWindow {
     }
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.Category.DetailTitle") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 450
-    height: content.implicitHeight + 48
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: content.fittedHeight
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 24
-        y: 24
-        width: dialog.width - 48
         spacing: 20
 
         Label {

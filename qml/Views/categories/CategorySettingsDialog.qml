@@ -5,7 +5,7 @@ import Tolvane
 
 // Edits a category's name and description. Save closes with the form's result when the form
 // accepts the name; Cancel and the window frame close without one.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property CategorySettingsDialogViewModel vm
@@ -20,20 +20,11 @@ AppWindow {
     }
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.Category.SettingsTitle") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 450
-    height: content.implicitHeight + 48
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: content.fittedHeight
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 24
-        y: 24
-        width: dialog.width - 48
         spacing: 20
 
         Label {

@@ -5,13 +5,11 @@ import Tolvane
 
 // Chooses which of the ticked categories remains; the others merge into it. Merge closes with
 // the chosen one's index; Cancel and the window frame close without a result.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property MergeCategoriesDialogViewModel vm
     property var result
-
-    readonly property string folderGlyph: "M10 4H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 2-.9 2-2V8c0-1.1-.9-2-2-2h-8l-2-2z"
 
     component Framed: Rectangle {
         default property alias content: frameBody.data
@@ -31,20 +29,11 @@ AppWindow {
     }
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.Category.MergeTitle") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 500
-    height: content.implicitHeight + 48
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: content.fittedHeight
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 24
-        y: 24
-        width: dialog.width - 48
         spacing: 20
 
         Label {
@@ -76,7 +65,7 @@ AppWindow {
                             width: 16
                             height: 16
                             opacity: 0.7
-                            path: dialog.folderGlyph
+                            path: Glyphs.folder
                             color: Theme.semiColorText0
                         }
                         Label {

@@ -11,10 +11,6 @@ Rectangle {
     required property ServiceProviderItemViewModel item
     required property ServiceProviderListViewModel listVm
 
-    readonly property string pencilGlyph: "M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04c.39-.39.39-1.02 0-1.41l-2.34-2.34c-.39-.39-1.02-.39-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z"
-    readonly property string binGlyph: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"
-    readonly property string buildingGlyph: "M12 7V3H2v18h20V7H12zM6 19H4v-2h2v2zm0-4H4v-2h2v2zm0-4H4V9h2v2zm0-4H4V5h2v2zm4 12H8v-2h2v2zm0-4H8v-2h2v2zm0-4H8V9h2v2zm0-4H8V5h2v2zm10 12h-8v-2h2v-2h-2v-2h2v-2h-2V9h8v10zm-2-8h-2v2h2v-2zm0 4h-2v2h2v-2z"
-
     objectName: "ProviderCard"
     width: ListView.view ? ListView.view.width - 12 : 0
     implicitHeight: row.implicitHeight + 32
@@ -69,8 +65,10 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             visible: card.item.HasIcon
             source: card.item.IconImage
+            // Drawn at half its size, where smoothing already averages each 2×2 block of the
+            // picture; mip levels would have the renderer redo those of its whole texture atlas
+            // for every new icon, which holds up the first frame of the page.
             smooth: true
-            mipmap: true
         }
         Rectangle {
             Layout.preferredWidth: 32
@@ -85,7 +83,7 @@ Rectangle {
                 width: 18
                 height: 18
                 opacity: 0.5
-                path: card.buildingGlyph
+                path: Glyphs.building
                 color: Theme.semiColorText0
             }
         }
@@ -182,13 +180,13 @@ Rectangle {
 
         MenuEntry {
             objectName: "EditEntry"
-            glyph: card.pencilGlyph
+            glyph: Glyphs.pencil
             text: (Lang.revision >= 0 ? Lang.get("Lang.Edit") : "")
             onTriggered: card.listVm.OnServiceProviderEditClick(card.item)
         }
         MenuEntry {
             objectName: "DeleteEntry"
-            glyph: card.binGlyph
+            glyph: Glyphs.bin
             glyphColor: Theme.semiColorDanger
             text: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
             onTriggered: card.listVm.OnServiceProviderDeleteClick(card.item)

@@ -5,7 +5,7 @@ import Tolvane
 
 // Edits a provider's name, description and icon. Save closes with the form's result when the
 // form accepts the name; Cancel and the window frame close without one.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property ServiceProviderSettingsDialogViewModel vm
@@ -20,20 +20,12 @@ AppWindow {
     }
 
     title: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.EditTitle") : "")
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 420
-    height: Math.max(380, content.implicitHeight + 40)
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: Math.max(380, content.fittedHeight)
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 20
-        y: 20
-        width: dialog.width - 40
+        padding: 20
         spacing: 12
 
         Label {

@@ -7,21 +7,15 @@ import Tolvane
 // true once a password is accepted (the caller takes it from the view model) and stays unset after
 // Cancel or the frame's close button. The box is emptied whenever the dialog closes. Neither Enter
 // nor Escape presses a button.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property PasswordDialogViewModel vm
     property var result
 
     title: vm.Title
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 380
     height: 220
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
 
     // Empties the box first: the window's own notice that it closed may come a moment later.
     function finish(accepted) {

@@ -7,21 +7,15 @@ import Tolvane
 // entries (the caller takes the password from it) and stays unset after Cancel or the frame's
 // close button. The boxes keep their text after an error and are emptied whenever the dialog
 // closes. Neither Enter nor Escape presses a button.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property SetPasswordDialogViewModel vm
     property var result
 
     title: vm.Title
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 420
     height: 280
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
 
     function clearBoxes() {
         newPasswordBox.clear()

@@ -5,27 +5,19 @@ import Tolvane
 
 // A yes-or-no question before a destructive action. `result` is true only after Confirm;
 // neither Enter nor Escape presses a button.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property ConfirmDialogViewModel vm
     property var result
 
     title: vm.Title
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 350
-    height: content.implicitHeight + 40
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    height: content.fittedHeight
 
-    ColumnLayout {
+    DialogColumn {
         id: content
-        x: 20
-        y: 20
-        width: dialog.width - 40
+        padding: 20
         spacing: 20
 
         Label {

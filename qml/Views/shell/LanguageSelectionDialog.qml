@@ -8,7 +8,7 @@ import Tolvane
 // A drop-down list cannot leave its window, and eight languages do not fit in 250: while the
 // list is open the window grows downwards to hold all of it between the drop-down and the
 // buttons, and shrinks back when it closes.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property LanguageSelectionViewModel vm
@@ -36,11 +36,8 @@ AppWindow {
     }
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
-    modality: Qt.ApplicationModal
     width: 400
     height: 250
-    minimumWidth: width
-    maximumWidth: width
     minimumHeight: 250
     maximumHeight: 250
     color: "transparent"

@@ -15,9 +15,6 @@ AppWindow {
     // The account page's buttons, card presses and card menu (also the dashboard's add button).
     required property AccountPageActions accountActions
 
-    readonly property string menuGlyph: "M4 5H20a1 1 0 0 1 1 1V6a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM4 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM4 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H4a1 1 0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"
-    readonly property string globeGlyph: "M2.4 12 a9.6 9.6 0 1 0 19.2 0 a9.6 9.6 0 1 0 -19.2 0zM4 12 a8 8 0 1 0 16 0 a8 8 0 1 0 -16 0zM8.2 12 a3.8 8 0 1 0 7.6 0 a3.8 8 0 1 0 -7.6 0zM9.7 12 a2.3 8 0 1 0 4.6 0 a2.3 8 0 1 0 -4.6 0zM4.05 11.2H8.22V12.8H4.05zM9.71 11.2H14.29V12.8H9.71zM15.78 11.2H19.95V12.8H15.78z"
-
     width: 1100
     height: 700
     title: (Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : "")
@@ -102,7 +99,7 @@ AppWindow {
                                     anchors.centerIn: parent
                                     width: 20
                                     height: 20
-                                    path: root.menuGlyph
+                                    path: Glyphs.menu
                                     color: Theme.semiColorPrimary
                                 }
                             }
@@ -137,7 +134,7 @@ AppWindow {
                                     width: 20
                                     height: 20
                                     path: root.vm.ThemeIcon
-                                    color: root.vm.ThemeIconColor
+                                    color: Theme.themeButtonGlyph
                                 }
                             }
                             onClicked: root.vm.ToggleTheme()
@@ -229,7 +226,7 @@ AppWindow {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 20
                                 height: 20
-                                path: root.globeGlyph
+                                path: Glyphs.globe
                                 color: Theme.semiColorText2
                             }
                             Label {
@@ -246,8 +243,7 @@ AppWindow {
                 }
             }
 
-            // The current page: one loader per page kind, chosen by the page's view-model type. The
-            // opening page is declared here; the others are files read when first shown.
+            // The current page: its view, with the page as its view model.
             Item {
                 id: content
                 objectName: "PageHost"
@@ -257,54 +253,26 @@ AppWindow {
                 anchors.bottom: parent.bottom
                 anchors.margins: 32
 
-                readonly property var page: root.vm.CurrentPage
-
                 PageLoader {
-                    active: content.page instanceof DashboardViewModel
-                    sourceComponent: DashboardPage {
-                        vm: root.vm.DashboardVM
-                        onAddAccountClicked: root.accountActions.OnAddClick()
+                    id: pageLoader
+                    objectName: "PageLoader"
+                    shown: {
+                        const page = root.vm.CurrentPage
+                        // The account page's buttons and menus are the window's account actions.
+                        const properties = page === root.vm.AccountListVM
+                                ? { "vm": page, "actions": root.accountActions } : { "vm": page }
+                        return { "view": root.vm.PageView(page), "properties": properties }
                     }
                 }
-                PageLoader {
-                    active: content.page instanceof AccountListViewModel
-                    page: "../accounts/AccountListPage.qml"
-                    pageProperties: ({ "vm": root.vm.AccountListVM, "actions": root.accountActions })
-                }
-                PageLoader {
-                    active: content.page instanceof CategoryListViewModel
-                    page: "../categories/CategoryListPage.qml"
-                    pageProperties: ({ "vm": root.vm.CategoryListVM })
-                }
-                PageLoader {
-                    active: content.page instanceof ServiceProviderListViewModel
-                    page: "../providers/ServiceProviderListPage.qml"
-                    pageProperties: ({ "vm": root.vm.ServiceProviderListVM })
-                }
-                PageLoader {
-                    active: content.page instanceof OperationLogViewModel
-                    page: "../logs/OperationLogPage.qml"
-                    pageProperties: ({ "vm": root.vm.OperationLogVM })
-                }
-                PageLoader {
-                    active: content.page instanceof BackupViewModel
-                    page: "../backup/BackupView.qml"
-                    pageProperties: ({ "vm": root.vm.BackupVM })
-                }
-                PageLoader {
-                    active: content.page instanceof TimeSettingsViewModel
-                    page: "../time/TimeSettingsView.qml"
-                    pageProperties: ({ "vm": root.vm.TimeSettingsVM })
-                }
-                PageLoader {
-                    active: content.page instanceof AboutViewModel
-                    page: "AboutPage.qml"
-                    pageProperties: ({ "vm": root.vm.AboutVM })
-                }
-                PageLoader {
-                    active: content.page instanceof SettingsViewModel
-                    page: "AppInfoPage.qml"
-                    pageProperties: ({ "vm": root.vm.SettingsVM })
+
+                // The dashboard's add button opens the window's add dialog.
+                Connections {
+                    target: pageLoader.item
+                    ignoreUnknownSignals: true
+
+                    function onAddAccountClicked() {
+                        root.accountActions.OnAddClick()
+                    }
                 }
             }
         }

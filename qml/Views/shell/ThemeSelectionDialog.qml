@@ -5,20 +5,14 @@ import Tolvane
 
 // Chooses the colour theme. `result` is the chosen theme after Save and stays unset otherwise.
 // Nothing in the program opens it: the sidebar's theme button toggles the theme instead.
-AppWindow {
+FixedSizeDialog {
     id: dialog
 
     required property ThemeSelectionViewModel vm
     property var result
 
-    flags: Qt.Dialog
-    modality: Qt.ApplicationModal
     width: 400
     height: 220
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
     color: "transparent"
 
     Rectangle {

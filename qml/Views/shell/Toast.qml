@@ -3,11 +3,24 @@ import QtQuick.Controls.Basic
 import Tolvane
 
 // The toast at the top centre of the window. ToastController decides what is shown and when;
-// this view only animates its opacity and top margin.
+// this view draws each kind of notice in its colours and animates opacity and top margin.
 Item {
     id: toast
 
     required property ToastController controller
+
+    // Box colour, glyph and glyph colour of each kind, in MessageType order.
+    readonly property var looks: [
+        { "background": Theme.toastInfoBackground, "glyph": Glyphs.infoDisc,
+          "accent": Theme.statusInfo },
+        { "background": Theme.toastSuccessBackground, "glyph": Glyphs.check,
+          "accent": Theme.statusSuccess },
+        { "background": Theme.toastWarningBackground, "glyph": Glyphs.exclamationDiscRounded,
+          "accent": Theme.statusWarning },
+        { "background": Theme.toastErrorBackground, "glyph": Glyphs.crossDisc,
+          "accent": Theme.statusError }
+    ]
+    readonly property var look: looks[controller.Kind]
 
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.top: parent.top
@@ -40,11 +53,12 @@ Item {
 
     Rectangle {
         id: box
+        objectName: "ToastBox"
 
         width: row.implicitWidth + 24
         height: row.implicitHeight + 20
         radius: 6
-        color: toast.controller.Background
+        color: toast.look.background
 
         Row {
             id: row
@@ -53,11 +67,12 @@ Item {
             spacing: 10
 
             PathIcon {
+                objectName: "MessageIcon"
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
-                path: toast.controller.Icon
-                color: toast.controller.IconColor
+                path: toast.look.glyph
+                color: toast.look.accent
             }
 
             Label {
@@ -68,7 +83,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
-                color: "#333333"
+                color: Theme.toastText
             }
         }
     }

@@ -10,9 +10,6 @@ PageFrame {
 
     required property TimeSettingsViewModel vm
 
-    // A circled letter i.
-    readonly property string infoGlyph: "M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 1 0 -15.4 0zM10.7 7.9 a1.3 1.3 0 1 0 2.6 0 a1.3 1.3 0 1 0 -2.6 0zM11.7 10.4H12.3a0.6 0.6 0 0 1 0.6 0.6V16.4a0.6 0.6 0 0 1 -0.6 0.6H11.7a0.6 0.6 0 0 1 -0.6 -0.6V11a0.6 0.6 0 0 1 0.6 -0.6z"
-
     titleKey: "Lang.TimeSettings.Title"
 
     // A choice of the time source: a ring that fills with the primary colour when chosen.
@@ -225,7 +222,7 @@ PageFrame {
                         PathIcon {
                             Layout.preferredWidth: 20
                             Layout.preferredHeight: 20
-                            path: page.infoGlyph
+                            path: Glyphs.infoRounded
                             color: Theme.semiColorInfo
                         }
                         Label {

@@ -3,7 +3,6 @@
 #include "data/BuiltInServiceProviders.h"
 #include "utils/SvgImageHelper.h"
 #include "viewmodels/ShortText.h"
-#include "viewmodels/accounts/AccountListViewModel.h"
 
 namespace {
 
@@ -19,10 +18,8 @@ const QString ProgressAngleName = QStringLiteral("ProgressAngle");
 
 } // namespace
 
-AccountItemViewModel::AccountItemViewModel(AccountPtr account,
-                                           AccountListViewModel* parentViewModel)
-    : ViewModelBase(parentViewModel), _account(std::move(account)),
-      _parentViewModel(parentViewModel) {
+AccountItemViewModel::AccountItemViewModel(AccountPtr account, QObject* parent)
+    : ViewModelBase(parent), _account(std::move(account)) {
     ResolveIcon();
 }
 

@@ -33,12 +33,14 @@ public:
     // Longer names and issuers are cut to this many UTF-16 units and "...".
     static constexpr int DisplayLength = 20;
 
-    // Finds the issuer's icon; announces nothing. The card is a child of its list.
-    explicit AccountItemViewModel(AccountPtr account,
-                                  AccountListViewModel* parentViewModel = nullptr);
+    // Finds the issuer's icon; announces nothing. The owning list makes its cards its children
+    // and sets itself as their ParentViewModel.
+    explicit AccountItemViewModel(AccountPtr account, QObject* parent = nullptr);
 
     const AccountPtr& Account() const { return _account; }
+    // The owning list; none until it is set. Not announced.
     AccountListViewModel* ParentViewModel() const { return _parentViewModel; }
+    void SetParentViewModel(AccountListViewModel* value) { _parentViewModel = value; }
 
     QUuid Id() const { return _account->Id(); }
     QString Name() const { return _account->Name(); }
@@ -99,7 +101,7 @@ signals:
 
 private:
     AccountPtr _account;
-    AccountListViewModel* _parentViewModel;
+    AccountListViewModel* _parentViewModel = nullptr;
     QString _otp = QStringLiteral("");
     int _remainingSeconds = 0;
     bool _isSelected = false;

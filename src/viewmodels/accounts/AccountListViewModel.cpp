@@ -12,7 +12,6 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -33,53 +32,41 @@ AccountListViewModel::AccountListViewModel(IAccountService& accountService, IOtp
     connect(&_timer, &QTimer::timeout, this,
             [this] { StartUnobserved("Refreshing the codes", [this] { UpdateOtps(); }); });
     _timer.start();
+    connect(&_reads, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsLoading")); });
 }
 
-AccountListViewModel::~AccountListViewModel() {
-    // A read still running uses the account service, which outlives this view model only
-    // until the program ends.
-    for (QFuture<AccountRead>& read : _reads)
-        read.waitForFinished();
-}
+// A read still running uses the account service, which outlives this view model only until the
+// program ends.
+AccountListViewModel::~AccountListViewModel() = default;
 
 QFuture<void> AccountListViewModel::LoadAsync() {
     const quint64 generation = ++_loadGeneration;
-    SetPendingLoads(_pendingLoads + 1);
-    _reads.removeIf([](const QFuture<AccountRead>& read) { return read.isFinished(); });
     QThread* uiThread = thread();
     IAccountService& service = _accountService;
-    QFuture<AccountRead> read = QtConcurrent::run([&service, uiThread] {
-        AccountRead result;
-        try {
-            result.Accounts = service.GetAllAccountsAsync();
-        } catch (...) {
-            // Carried over as it is: QtConcurrent would keep only its type's name.
-            result.Error = std::current_exception();
-        }
-        // Accounts made by this read belong to the UI thread from now on.
-        for (const AccountPtr& account : result.Accounts) {
-            if (account->thread() == QThread::currentThread())
-                account->moveToThread(uiThread);
-        }
-        return result;
-    });
-    _reads.append(read);
-    return ContinueOn(this, read, [this, generation](const QFuture<AccountRead>& finished) {
-        const AccountRead result = finished.result();
-        SetPendingLoads(_pendingLoads - 1);
-        if (result.Error)
-            std::rethrow_exception(result.Error);
-        // A newer load shows its own accounts.
-        if (generation == _loadGeneration)
-            FinishLoad(result.Accounts);
-    });
+    return _reads.Run(
+        [&service, uiThread] {
+            AccountList accounts = service.GetAllAccountsAsync();
+            // Accounts made by this read belong to the UI thread from now on.
+            for (const AccountPtr& account : accounts) {
+                if (account->thread() == QThread::currentThread())
+                    account->moveToThread(uiThread);
+            }
+            return accounts;
+        },
+        [this, generation](const BackgroundOutcome<AccountList>& read) {
+            const AccountList& accounts = read.Get();
+            // A newer load shows its own accounts.
+            if (generation == _loadGeneration)
+                FinishLoad(accounts);
+        });
 }
 
 void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     _retiredCards.append(_accounts);
     _accounts.clear();
     for (const AccountPtr& account : accounts)
-        _accounts.append(new AccountItemViewModel(account, this));
+        _accounts.append(NewCard(account));
     LoadCategoriesAsync();
     UpdateAccountNames();
     ApplyFilter();
@@ -87,6 +74,12 @@ void AccountListViewModel::FinishLoad(const AccountList& accounts) {
     // Started again only if stopped: a running refresh keeps its rhythm.
     if (!_timer.isActive())
         _timer.start();
+}
+
+AccountItemViewModel* AccountListViewModel::NewCard(AccountPtr account) {
+    auto* card = new AccountItemViewModel(std::move(account), this);
+    card->SetParentViewModel(this);
+    return card;
 }
 
 void AccountListViewModel::LoadCategoriesAsync() {
@@ -110,7 +103,7 @@ void AccountListViewModel::UpdateCategories(const CategoryList& categories) {
 
 void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
     _accountService.AddAccountAsync(*account);
-    _accounts.append(new AccountItemViewModel(account, this));
+    _accounts.append(NewCard(account));
     UpdateAccountNames();
     ApplyFilter();
 }
@@ -118,7 +111,7 @@ void AccountListViewModel::AddAccountAsync(const AccountPtr& account) {
 void AccountListViewModel::AddAccountsAsync(const AccountList& accounts) {
     for (const AccountPtr& account : accounts) {
         _accountService.AddAccountAsync(*account);
-        _accounts.append(new AccountItemViewModel(account, this));
+        _accounts.append(NewCard(account));
     }
     UpdateAccountNames();
     ApplyFilter();
@@ -320,6 +313,20 @@ void AccountListViewModel::StopTimer() {
     _timer.stop();
 }
 
+PageEntry AccountListViewModel::Page() const {
+    // The glyph: four tiles.
+    return {
+        QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
+        QStringLiteral(
+            "M4.6 3H9.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 "
+            "-1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM14.6 3H19.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 "
+            "1 -1.6 1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM4.6 13H9.4a1.6 "
+            "1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 "
+            "1.6 0 0 1 1.6 -1.6zM14.6 13H19.4a1.6 1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 "
+            "1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 -1.6z"),
+        ModuleViewUrl(QStringLiteral("accounts/AccountListPage"))};
+}
+
 void AccountListViewModel::OnLanguageChanged() {
     RaisePropertyChanged(QStringLiteral("IsSelectionMode"));
 }
@@ -385,11 +392,4 @@ bool AccountListViewModel::IsAllSelected() const {
     return !shown.isEmpty() &&
            std::all_of(shown.cbegin(), shown.cend(),
                        [](const AccountItemViewModel* item) { return item->IsSelected(); });
-}
-
-void AccountListViewModel::SetPendingLoads(int count) {
-    const bool wasLoading = IsLoading();
-    _pendingLoads = count;
-    if (IsLoading() != wasLoading)
-        RaisePropertyChanged(QStringLiteral("IsLoading"));
 }

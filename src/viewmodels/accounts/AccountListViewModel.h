@@ -2,6 +2,8 @@
 
 #include "models/Account.h"
 #include "models/Category.h"
+#include "viewmodels/BackgroundRunner.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/accounts/AccountCardListModel.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
@@ -11,7 +13,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <exception>
 #include <functional>
 
 class CategoryRepository;
@@ -28,7 +29,7 @@ class IOtpService;
 // that failed; what was stored before stays stored. A write of an account that was deleted
 // meanwhile (RecordNotFoundError) also drops its card. LoadAsync reads the accounts off the UI
 // thread: its future finishes, or fails with the store's error, on the UI thread.
-class AccountListViewModel : public ViewModelBase {
+class AccountListViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(QString SearchQuery READ SearchQuery WRITE SetSearchQuery NOTIFY SearchQueryChanged)
     // The categories' names, in the order of Categories(), for the category filter.
@@ -102,9 +103,15 @@ public:
     void UpdateAccountNames();
     void StopTimer();
     // Announces IsSelectionMode again, so texts derived from it follow the new language.
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
     // Makes every card's icon be drawn again in the current theme's colours.
     void RefreshIconColors();
+
+    PageEntry Page() const override;
+    // LoadAsync, whose future carries the store's error.
+    QFuture<void> Load() override { return LoadAsync(); }
+    // RefreshIconColors.
+    void OnThemeChanged() override { RefreshIconColors(); }
 
     const QList<AccountItemViewModel*>& Accounts() const { return _accounts; }
     AccountCardListModel* FilteredAccounts() const { return _filteredAccounts; }
@@ -130,7 +137,7 @@ public:
     void SetIsSelectionMode(bool value);
     // At least one card is shown and every shown card is selected.
     bool IsAllSelected() const;
-    bool IsLoading() const { return _pendingLoads > 0; }
+    bool IsLoading() const { return _reads.IsBusy(); }
     bool IsTimerActive() const { return _timer.isActive(); }
 
 signals:
@@ -144,21 +151,16 @@ signals:
     void IsLoadingChanged();
 
 private:
-    // What a load's read brings back to the UI thread: the accounts, or the store's error.
-    struct AccountRead {
-        AccountList Accounts;
-        std::exception_ptr Error;
-    };
-
     // Shows the accounts read by a load (on the UI thread).
     void FinishLoad(const AccountList& accounts);
+    // A card of this list for `account`, not yet listed.
+    AccountItemViewModel* NewCard(AccountPtr account);
     void RemoveCard(AccountItemViewModel* item);
     // Runs a write of the account with `id`. When the store no longer has that account, its card
     // leaves every list before the RecordNotFoundError goes on to the caller.
     void WriteOrForget(const QUuid& id, const std::function<void()>& write);
     // The card of the account with `id`, or null.
     AccountItemViewModel* CardOf(const QUuid& id) const;
-    void SetPendingLoads(int count);
 
     IAccountService& _accountService;
     IOtpService& _otpService;
@@ -178,7 +180,8 @@ private:
     // Cards a load replaced: the shown lists hold them until the next filter.
     QList<AccountItemViewModel*> _retiredCards;
 
-    int _pendingLoads = 0;
     quint64 _loadGeneration = 0;
-    QList<QFuture<AccountRead>> _reads;
+    // Reads the accounts, loads side by side; last, so that it goes first and waits for the
+    // reads still running, which use the account service.
+    BackgroundRunner _reads{BackgroundRunner::Order::SideBySide};
 };

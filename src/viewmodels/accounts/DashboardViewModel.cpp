@@ -3,12 +3,14 @@
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
 #include "data/OperationLogRepository.h"
+#include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "models/DateTime.h"
 #include "services/ITimeProvider.h"
 #include "viewmodels/INavigation.h"
 #include "viewmodels/OperationLogText.h"
 #include "viewmodels/UiText.h"
+#include "viewmodels/Unobserved.h"
 
 #include <QDate>
 
@@ -49,7 +51,7 @@ DashboardViewModel::DashboardViewModel(IAccountService& accountService,
       _addAccountCommand(new RelayCommand(
           [this] {
               if (_navigation != nullptr)
-                  _navigation->NavigateToAccountList();
+                  _navigation->NavigateTo(QStringLiteral("Lang.Nav.AllAccounts"));
           },
           nullptr, this)),
       _scanQrCodeCommand(new RelayCommand(
@@ -61,9 +63,22 @@ DashboardViewModel::DashboardViewModel(IAccountService& accountService,
       _importBackupCommand(new RelayCommand(
           [this] {
               if (_navigation != nullptr)
-                  _navigation->NavigateToBackup();
+                  _navigation->NavigateTo(QStringLiteral("Lang.Nav.Backup"));
           },
           nullptr, this)) {}
+
+PageEntry DashboardViewModel::Page() const {
+    // The glyph: a clock face inside a counter-clockwise arrow.
+    return {QStringLiteral("Lang.Nav.Dashboard"), QStringLiteral("仪表盘"),
+            QStringLiteral("M4.4 12A8.6 8.6 0 1 1 6.92 18.08L8.19 16.81A6.8 6.8 0 1 0 6.2 12zM2.2 "
+                           "12L8.4 12L5.3 15.6zM12.2 7.6H13.8V13H12.2zM13.8 11.4H16.6V13H13.8z"),
+            ModuleViewUrl(QStringLiteral("accounts/DashboardPage"))};
+}
+
+void DashboardViewModel::OnLanguageChanged() {
+    StartUnobserved("Loading the backup reminder", [this] { LoadSecurityRemindersAsync(); });
+    StartUnobserved("Loading the recent activity", [this] { LoadRecentActivitiesAsync(); });
+}
 
 void DashboardViewModel::LoadAsync() {
     const int accountCount = _accountRepository.GetCountAsync();
@@ -83,9 +98,9 @@ void DashboardViewModel::LoadAsync() {
 }
 
 void DashboardViewModel::LoadSecurityRemindersAsync() {
-    QString stored;
+    std::optional<DateTime> lastBackup;
     try {
-        stored = _settingsRepository.GetValueAsync(QStringLiteral("LastBackupTime"));
+        lastBackup = _settingsRepository.Find(SettingKeys::LastBackupTime);
     } catch (...) {
         SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
         throw;
@@ -96,8 +111,6 @@ void DashboardViewModel::LoadSecurityRemindersAsync() {
     const QString longText =
         UiText::GetOr(QStringLiteral("Lang.Dashboard.BackupWarningLong"),
                       QStringLiteral("No backup for a long time, backup recommended immediately"));
-    // A stored time with a zone reads as local time; one without is taken as local already.
-    const std::optional<DateTime> lastBackup = DateTime::TryParse(stored);
     if (!lastBackup) {
         SetField(_backupWarningText, longText, QStringLiteral("BackupWarningText"));
         SetField(_showBackupWarning, true, QStringLiteral("ShowBackupWarning"));

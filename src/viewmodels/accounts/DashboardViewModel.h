@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/DateTime.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 
@@ -16,7 +17,7 @@ class OperationLogRepository;
 class SettingsRepository;
 
 // The dashboard page: counts, a greeting, the backup reminder and the recent activity.
-class DashboardViewModel : public ViewModelBase {
+class DashboardViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(int AccountCount READ AccountCount NOTIFY AccountCountChanged)
     Q_PROPERTY(int CategoryCount READ CategoryCount NOTIFY CategoryCountChanged)
@@ -37,6 +38,16 @@ public:
                        CategoryRepository& categoryRepository,
                        OperationLogRepository& operationLogRepository,
                        SettingsRepository& settingsRepository, QObject* parent = nullptr);
+
+    PageEntry Page() const override;
+    // Reloads the page (LoadAsync); a failure throws.
+    QFuture<void> Load() override {
+        LoadAsync();
+        return QtFuture::makeReadyFuture();
+    }
+    // Starts the reminder's and the activities' reloads, each failure logged, for their texts are
+    // built in code.
+    void OnLanguageChanged() override;
 
     // The navigation that the quick actions use.
     void SetNavigation(INavigation& navigation) { _navigation = &navigation; }

@@ -1,22 +1,34 @@
 #include "viewmodels/accounts/QrImportItemViewModel.h"
 
-#include "viewmodels/accounts/QrImportReader.h"
+#include "viewmodels/UiText.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
 
+namespace {
+
+QString Text(const char* key, const char* english) {
+    return UiText::GetOr(QLatin1String(key), QString::fromUtf8(english));
+}
+
+} // namespace
+
 QrImportImageSource QrImportImageSource::FromFile(const QString& path) {
     auto open = std::make_shared<const PictureOpener>([path]() -> std::unique_ptr<QIODevice> {
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::ReadOnly))
             throw std::runtime_error(
-                QrImportReader::FileError(QFileInfo(path).fileName(), file->errorString())
-                    .toStdString());
+                OpenError(QFileInfo(path).fileName(), file->errorString()).toStdString());
         return file;
     });
     return {QFileInfo(path).fileName(), std::move(open)};
+}
+
+QString QrImportImageSource::OpenError(const QString& displayName, const QString& reason) {
+    return UiText::Format(Text("Lang.QrImport.Error.CannotOpen", "{0} cannot be opened: {1}"),
+                          {displayName, reason});
 }
 
 QrImportItemViewModel::QrImportItemViewModel(QString sourceFile, QString rawText,
@@ -37,8 +49,7 @@ QrImportItemViewModel::QrImportItemViewModel(QString sourceFile, QString rawText
 }
 
 QrImportItemViewModel* QrImportItemViewModel::CreateNoQrFound(const QString& sourceFile) {
-    const QString status =
-        QrImportReader::Text("Lang.QrImport.Status.NoQrFound", "No QR code found");
+    const QString status = Text("Lang.QrImport.Status.NoQrFound", "No QR code found");
     return new QrImportItemViewModel(sourceFile, QStringLiteral(""), nullptr, status, status, false,
                                      false);
 }
@@ -46,16 +57,16 @@ QrImportItemViewModel* QrImportItemViewModel::CreateNoQrFound(const QString& sou
 QrImportItemViewModel* QrImportItemViewModel::CreateInvalid(const QString& sourceFile,
                                                             const QString& rawText,
                                                             const QString& details) {
-    return new QrImportItemViewModel(
-        sourceFile, rawText, nullptr,
-        QrImportReader::Text("Lang.QrImport.Status.Invalid", "Invalid"), details, false, false);
+    return new QrImportItemViewModel(sourceFile, rawText, nullptr,
+                                     Text("Lang.QrImport.Status.Invalid", "Invalid"), details,
+                                     false, false);
 }
 
 QrImportItemViewModel* QrImportItemViewModel::CreateParsed(const QString& sourceFile,
                                                            const QString& rawText,
                                                            AccountPtr account) {
     return new QrImportItemViewModel(sourceFile, rawText, account,
-                                     QrImportReader::Text("Lang.QrImport.Status.Ready", "Ready"),
+                                     Text("Lang.QrImport.Status.Ready", "Ready"),
                                      QStringLiteral(""), true, true);
 }
 
@@ -63,9 +74,9 @@ QrImportItemViewModel* QrImportItemViewModel::CreateDuplicate(const QString& sou
                                                               const QString& rawText,
                                                               AccountPtr account,
                                                               const QString& details) {
-    return new QrImportItemViewModel(
-        sourceFile, rawText, account,
-        QrImportReader::Text("Lang.QrImport.Status.Duplicate", "Duplicate"), details, true, false);
+    return new QrImportItemViewModel(sourceFile, rawText, account,
+                                     Text("Lang.QrImport.Status.Duplicate", "Duplicate"), details,
+                                     true, false);
 }
 
 void QrImportItemViewModel::SetIsSelected(bool value) {

@@ -23,6 +23,8 @@ struct QrImportImageSource {
 
     // A local file, named by its file name; opened only when read.
     static QrImportImageSource FromFile(const QString& path);
+    // The message that stops a batch at a picture that cannot be opened, for `reason`.
+    static QString OpenError(const QString& displayName, const QString& reason);
 
     bool operator==(const QrImportImageSource& other) const {
         return DisplayName == other.DisplayName && OpenRead == other.OpenRead;

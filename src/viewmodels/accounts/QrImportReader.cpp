@@ -7,10 +7,7 @@
 #include "utils/OtpUriParser.h"
 #include "utils/QrCodeDecoder.h"
 #include "utils/UriText.h"
-#include "viewmodels/ContinueOn.h"
-#include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
-#include "viewmodels/Unobserved.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -93,14 +90,7 @@ QString Upper(const QString& text) {
 namespace QrImportReader {
 
 QString Text(const char* key, const char* english) {
-    const QString name = QLatin1String(key);
-    const QString text = UiText::Get(name);
-    return text == name ? QString::fromUtf8(english) : text;
-}
-
-QString FileError(const QString& displayName, const QString& reason) {
-    return UiText::Format(Text("Lang.QrImport.Error.CannotOpen", "{0} cannot be opened: {1}"),
-                          {displayName, reason});
+    return UiText::GetOr(QLatin1String(key), QString::fromUtf8(english));
 }
 
 bool TryParseOtpAuth(const QString& text, AccountPtr& account, QString& error) {
@@ -189,7 +179,7 @@ PictureTexts ReadPicture(const QrImportImageSource& source) {
     };
     try {
         if (!source.OpenRead || !*source.OpenRead)
-            return fail(FileError(source.DisplayName, QString()));
+            return fail(QrImportImageSource::OpenError(source.DisplayName, QString()));
         const std::unique_ptr<QIODevice> stream = (*source.OpenRead)();
         QImageReader reader(stream.get());
         const QSize size = reader.size();
@@ -211,7 +201,7 @@ PictureTexts ReadPicture(const QrImportImageSource& source) {
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     } catch (...) {
-        return fail(FileError(source.DisplayName, QString()));
+        return fail(QrImportImageSource::OpenError(source.DisplayName, QString()));
     }
 }
 
@@ -219,95 +209,4 @@ QFuture<PictureTexts> ReadPictures(const QrImportImageSources& sources) {
     return QtConcurrent::mapped(PictureThreads(), sources, &ReadPicture);
 }
 
-QList<QrImportItemViewModel*> MakeRows(const QString& sourceFile, const QStringList& texts,
-                                       const RowOfAccount& rowOfAccount) {
-    QList<QrImportItemViewModel*> rows;
-    for (const QString& decoded : texts) {
-        const QString text = decoded.trimmed();
-        QString error;
-        if (IsMigrationLink(text)) {
-            AccountList accounts;
-            if (TryParseMigration(text, accounts, error)) {
-                for (const AccountPtr& account : accounts)
-                    rows.append(rowOfAccount(sourceFile, text, account));
-            } else {
-                rows.append(QrImportItemViewModel::CreateInvalid(sourceFile, text, error));
-            }
-            continue;
-        }
-        AccountPtr account;
-        if (TryParseOtpAuth(text, account, error))
-            rows.append(rowOfAccount(sourceFile, text, account));
-        else
-            rows.append(QrImportItemViewModel::CreateInvalid(sourceFile, text, error));
-    }
-    if (rows.isEmpty())
-        rows.append(QrImportItemViewModel::CreateNoQrFound(sourceFile));
-    return rows;
-}
-
 } // namespace QrImportReader
-
-namespace QrImportReader {
-
-QFuture<void> RunBatch(QObject* context, const QrImportImageSources& sources, BatchSteps steps) {
-    return ContinueOn(
-        context, ReadPictures(sources),
-        [sources, steps = std::move(steps)](const QFuture<PictureTexts>& read) {
-            StartUnobserved("Listing the codes of QR pictures", [&] {
-                const QList<PictureTexts> pictures = read.results();
-                for (qsizetype i = 0; i < pictures.size(); ++i) {
-                    if (pictures[i].Failed) {
-                        qCWarning(lcUnobserved).noquote()
-                            << "A QR picture could not be read:" << pictures[i].Failure;
-                        steps.Fail(pictures[i].Failure);
-                        break;
-                    }
-                    steps.Append(MakeRows(sources[i].DisplayName, pictures[i].Texts, steps.RowOf));
-                }
-            });
-            steps.Finished();
-        });
-}
-
-QString SummaryOf(const QList<QrImportItemViewModel*>& rows) {
-    int selectable = 0;
-    int ticked = 0;
-    for (const QrImportItemViewModel* row : rows) {
-        if (!row->CanSelect())
-            continue;
-        ++selectable;
-        if (row->IsSelected())
-            ++ticked;
-    }
-    return QStringLiteral("%1/%2 (%3)").arg(ticked).arg(selectable).arg(rows.size());
-}
-
-AccountList AccountsOf(const QList<QrImportItemViewModel*>& rows, const QString& categoryName) {
-    AccountList accounts;
-    for (const QrImportItemViewModel* row : rows) {
-        if (AccountPtr account = row->BuildAccountForImport(categoryName))
-            accounts.push_back(std::move(account));
-    }
-    return accounts;
-}
-
-} // namespace QrImportReader
-
-void QrImportReader::PickPictures(IDialogHost& dialogs, QObject* context,
-                                  std::function<void(const QrImportImageSources&)> chosen) {
-    const FileTypeFilter pictures{Text("Lang.QrImport.FileType.Images", "Image files"),
-                                  {QStringLiteral("*.png"), QStringLiteral("*.jpg"),
-                                   QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
-                                   QStringLiteral("*.webp")}};
-    dialogs.PickOpenFiles(
-        Text("Lang.QrImport.SelectImages", "Select QR images..."), {pictures}, true,
-        [alive = QPointer(context), chosen = std::move(chosen)](const QStringList& paths) {
-            if (alive == nullptr || paths.isEmpty())
-                return;
-            QrImportImageSources sources;
-            for (const QString& path : paths)
-                sources.append(QrImportImageSource::FromFile(path));
-            chosen(sources);
-        });
-}

@@ -4,14 +4,11 @@
 #include "viewmodels/accounts/QrImportItemViewModel.h"
 
 #include <QFuture>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-// What the add-account form and the QR import window share: reading links into accounts, the
-// keys that find stored accounts again, and reading pictures into rows.
+// Reading links into accounts, the keys that find stored accounts again, and reading the QR
+// texts of pictures: what the add-account form and the QR import batch share.
 //
 // Codes here are always HMAC-SHA1 with a 32-bit counter and a Base32 secret, so a link that says
 // otherwise is refused instead of giving wrong codes. The texts are read in the language of the
@@ -20,8 +17,6 @@ namespace QrImportReader {
 
 // The UI text of `key`, or `english` when there is none.
 QString Text(const char* key, const char* english);
-// The batch-stopping message for a picture that cannot be opened.
-QString FileError(const QString& displayName, const QString& reason);
 
 // Reads one otpauth:// text into a new account, or gives the error text of the first test it
 // fails: blank, not a URI, another scheme, another type, no secret, a secret that is not
@@ -49,48 +44,5 @@ struct PictureTexts {
 PictureTexts ReadPicture(const QrImportImageSource& source);
 // Reads the pictures on all cores, one task a picture; the results keep the sources' order.
 QFuture<PictureTexts> ReadPictures(const QrImportImageSources& sources);
-
-// Makes a row of a parsed account: ready or duplicate, as the caller decides.
-using RowOfAccount = std::function<QrImportItemViewModel*(const QString& sourceFile,
-                                                          const QString& rawText, AccountPtr)>;
-// The rows of one picture's texts: a row per account of each link, an invalid row per text that
-// does not read, one no-code row when there is no text.
-QList<QrImportItemViewModel*> MakeRows(const QString& sourceFile, const QStringList& texts,
-                                       const RowOfAccount& rowOfAccount);
-
-} // namespace QrImportReader
-
-namespace QrImportReader {
-
-// What a batch of pictures does as its results come in, on the thread of its context.
-struct BatchSteps {
-    // The ready or duplicate row of a parsed account.
-    RowOfAccount RowOf;
-    // One picture's rows, in the sources' order.
-    std::function<void(const QList<QrImportItemViewModel*>&)> Append;
-    // The message of the picture that stopped the batch; later pictures give no rows.
-    std::function<void(const QString&)> Fail;
-    // Last, whatever happened, unless the context is gone.
-    std::function<void()> Finished;
-};
-// Reads `sources` on the pool and hands their rows to `steps` on the thread of `context`. The
-// future finishes after Finished.
-QFuture<void> RunBatch(QObject* context, const QrImportImageSources& sources, BatchSteps steps);
-
-// "<ticked and selectable>/<selectable> (<all>)".
-QString SummaryOf(const QList<QrImportItemViewModel*>& rows);
-// The accounts of the ticked, selectable rows, in `categoryName` when it is not null.
-AccountList AccountsOf(const QList<QrImportItemViewModel*>& rows, const QString& categoryName);
-
-} // namespace QrImportReader
-
-class IDialogHost;
-
-namespace QrImportReader {
-
-// Opens the picture picker (several files of the five picture types) and hands the chosen files,
-// not yet opened, to `chosen`; nothing when the user cancels or `context` is gone.
-void PickPictures(IDialogHost& dialogs, QObject* context,
-                  std::function<void(const QrImportImageSources&)> chosen);
 
 } // namespace QrImportReader

@@ -2,20 +2,27 @@
 
 #include "viewmodels/NamedChoices.h"
 #include "viewmodels/Unobserved.h"
-#include "viewmodels/accounts/QrImportReader.h"
-
-#include <algorithm>
 
 QrImportViewModel::QrImportViewModel(CategoryList categories, CategoryPtr selectedCategory,
                                      const AccountList& existingAccounts, IDialogHost* dialogs,
                                      QObject* parent)
     : ViewModelBase(parent), _categories(std::move(categories)),
-      _selectedCategory(std::move(selectedCategory)), _items(new QrImportItemListModel(this)),
-      _dialogs(dialogs) {
-    for (const AccountPtr& account : existingAccounts) {
-        _existingSecretKeys.insert(QrImportReader::BuildSecretKey(*account));
-        _existingNameKeys.insert(QrImportReader::BuildNameKey(*account));
-    }
+      _selectedCategory(std::move(selectedCategory)),
+      _batch(new QrImportBatch(existingAccounts, QrImportBatch::Repeats::AreDuplicates, dialogs,
+                               this)) {
+    // CanImport and CanSelectAll follow IsBusy.
+    connect(_batch, &QrImportBatch::IsBusyChanged, this, [this] {
+        RaisePropertyChanged(QStringLiteral("IsBusy"));
+        AnnounceCounts();
+    });
+    connect(_batch, &QrImportBatch::StatusTextChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("StatusText")); });
+    connect(_batch, &QrImportBatch::RowSelectionChanged, this,
+            &QrImportViewModel::OnItemSelectionChanged);
+    connect(_batch, &QrImportBatch::BatchFinished, this, [this] {
+        UpdateSelectAllState();
+        AnnounceCounts();
+    });
 }
 
 QStringList QrImportViewModel::CategoryNames() const {
@@ -37,21 +44,12 @@ void QrImportViewModel::SetSelectedCategoryIndex(int value) {
     SetSelectedCategory(RecordAt(_categories, value));
 }
 
-QString QrImportViewModel::SummaryText() const {
-    return QrImportReader::SummaryOf(_items->Items());
-}
-
 bool QrImportViewModel::CanImport() const {
-    return !IsBusy() && std::any_of(_items->Items().begin(), _items->Items().end(),
-                                    [](const QrImportItemViewModel* row) {
-                                        return row->CanSelect() && row->IsSelected();
-                                    });
+    return !IsBusy() && _batch->Count().Ticked > 0;
 }
 
 bool QrImportViewModel::CanSelectAll() const {
-    return !IsBusy() &&
-           std::any_of(_items->Items().begin(), _items->Items().end(),
-                       [](const QrImportItemViewModel* row) { return row->CanSelect(); });
+    return !IsBusy() && _batch->Count().Selectable > 0;
 }
 
 QVariant QrImportViewModel::SelectAllStateValue() const {
@@ -80,7 +78,7 @@ void QrImportViewModel::ApplySelectAll(std::optional<bool> state) {
         return;
     _isUpdatingSelectAllState = true;
     StartUnobserved("Ticking every QR row", [&] {
-        for (QrImportItemViewModel* row : _items->Items()) {
+        for (QrImportItemViewModel* row : Items()->Items()) {
             if (row->CanSelect())
                 row->SetIsSelected(*state);
         }
@@ -92,17 +90,10 @@ void QrImportViewModel::ApplySelectAll(std::optional<bool> state) {
 }
 
 void QrImportViewModel::UpdateSelectAllState() {
-    int selectable = 0;
-    int ticked = 0;
-    for (const QrImportItemViewModel* row : _items->Items()) {
-        if (!row->CanSelect())
-            continue;
-        ++selectable;
-        ticked += row->IsSelected() ? 1 : 0;
-    }
-    if (selectable == 0 || ticked == 0)
+    const QrImportBatch::Counts counts = _batch->Count();
+    if (counts.Ticked == 0)
         ShowSelectAllState(false);
-    else if (ticked == selectable)
+    else if (counts.Ticked == counts.Selectable)
         ShowSelectAllState(true);
     else
         ShowSelectAllState(std::nullopt);
@@ -125,10 +116,6 @@ void QrImportViewModel::OnItemSelectionChanged() {
     RaisePropertyChanged(QStringLiteral("CanImport"));
 }
 
-void QrImportViewModel::SetStatusText(const QString& value) {
-    SetField(_statusText, value, QStringLiteral("StatusText"));
-}
-
 void QrImportViewModel::AnnounceCounts() {
     RaisePropertyChanged(QStringLiteral("SummaryText"));
     RaisePropertyChanged(QStringLiteral("CanImport"));
@@ -136,76 +123,21 @@ void QrImportViewModel::AnnounceCounts() {
 }
 
 QFuture<void> QrImportViewModel::AddImagesAsync(const QrImportImageSources& sources) {
-    if (sources.isEmpty())
-        return QtFuture::makeReadyFuture();
-    if (++_pendingBatches == 1) {
-        RaisePropertyChanged(QStringLiteral("IsBusy"));
-        AnnounceCounts();
-    }
-    SetStatusText(QStringLiteral(""));
-    QrImportReader::BatchSteps steps;
-    steps.RowOf = [this](const QString& sourceFile, const QString& rawText, AccountPtr account) {
-        return CreateParsedOrDuplicate(sourceFile, rawText, std::move(account));
-    };
-    steps.Append = [this](const QList<QrImportItemViewModel*>& rows) {
-        for (QrImportItemViewModel* row : rows)
-            connect(row, &QrImportItemViewModel::SelectionChanged, this,
-                    &QrImportViewModel::OnItemSelectionChanged);
-        _items->Append(rows);
-    };
-    steps.Fail = [this](const QString& message) { SetStatusText(message); };
-    steps.Finished = [this] {
-        if (--_pendingBatches == 0)
-            RaisePropertyChanged(QStringLiteral("IsBusy"));
-        UpdateSelectAllState();
-        AnnounceCounts();
-    };
-    return QrImportReader::RunBatch(this, sources, std::move(steps));
+    return _batch->AddImagesAsync(sources);
 }
 
 void QrImportViewModel::SelectImages() {
-    if (_dialogs != nullptr)
-        QrImportReader::PickPictures(*_dialogs, this, [this](const QrImportImageSources& sources) {
-            AddImagesAsync(sources);
-        });
+    _batch->SelectImages();
 }
 
 void QrImportViewModel::Clear() {
-    for (QrImportItemViewModel* row : _items->Items())
-        disconnect(row, &QrImportItemViewModel::SelectionChanged, this, nullptr);
-    _items->Clear();
-    _importSecretKeys.clear();
-    _importNameKeys.clear();
-    SetStatusText(QStringLiteral(""));
+    _batch->Clear();
     ShowSelectAllState(false);
     AnnounceCounts();
 }
 
-QrImportItemViewModel* QrImportViewModel::CreateParsedOrDuplicate(const QString& sourceFile,
-                                                                  const QString& rawText,
-                                                                  AccountPtr account) {
-    const QString secretKey = QrImportReader::BuildSecretKey(*account);
-    const QString nameKey = QrImportReader::BuildNameKey(*account);
-    const bool stored =
-        _existingSecretKeys.contains(secretKey) || _existingNameKeys.contains(nameKey);
-    const bool imported =
-        _importSecretKeys.contains(secretKey) || _importNameKeys.contains(nameKey);
-    _importSecretKeys.insert(secretKey);
-    _importNameKeys.insert(nameKey);
-    if (stored)
-        return QrImportItemViewModel::CreateDuplicate(
-            sourceFile, rawText, std::move(account),
-            QrImportReader::Text("Lang.QrImport.Detail.AlreadyExists", "Already exists"));
-    if (imported)
-        return QrImportItemViewModel::CreateDuplicate(
-            sourceFile, rawText, std::move(account),
-            QrImportReader::Text("Lang.QrImport.Detail.DuplicateInImport", "Duplicate in import"));
-    return QrImportItemViewModel::CreateParsed(sourceFile, rawText, std::move(account));
-}
-
 AccountList QrImportViewModel::BuildAccountsForImport() const {
-    return QrImportReader::AccountsOf(_items->Items(),
-                                      _selectedCategory ? _selectedCategory->Name() : QString());
+    return _batch->BuildAccounts(_selectedCategory);
 }
 
 QVariant QrImportViewModel::Import() const {

@@ -3,10 +3,9 @@
 #include "models/Account.h"
 #include "models/Category.h"
 #include "viewmodels/ViewModelBase.h"
-#include "viewmodels/accounts/QrImportItemViewModel.h"
+#include "viewmodels/accounts/QrImportBatch.h"
 
 #include <QFuture>
-#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -16,7 +15,8 @@ class IDialogHost;
 
 // The QR import window's model: pictures read into rows, duplicates among the stored accounts and
 // within the import itself, a three-state select-all box kept in step with the rows' ticks, and
-// the accounts to import into a chosen category.
+// the accounts to import into a chosen category. The rows are those of a QrImportBatch that
+// counts repeats within the import as duplicates.
 //
 // UI thread only; pictures are read on the worker pool while IsBusy is true. Nothing throws out
 // of it: a picture that stops a batch says why in StatusText.
@@ -47,10 +47,10 @@ public:
     void SetSelectedCategory(const CategoryPtr& value);
     int SelectedCategoryIndex() const;
     void SetSelectedCategoryIndex(int value);
-    QrImportItemListModel* Items() const { return _items; }
-    bool IsBusy() const { return _pendingBatches > 0; }
-    const QString& StatusText() const { return _statusText; }
-    QString SummaryText() const;
+    QrImportItemListModel* Items() const { return _batch->Items(); }
+    bool IsBusy() const { return _batch->IsBusy(); }
+    const QString& StatusText() const { return _batch->StatusText(); }
+    QString SummaryText() const { return _batch->SummaryText(); }
     bool CanImport() const;
     bool CanSelectAll() const;
     std::optional<bool> SelectAllState() const { return _selectAllState; }
@@ -79,26 +79,16 @@ signals:
     void SelectAllStateChanged();
 
 private:
-    QrImportItemViewModel* CreateParsedOrDuplicate(const QString& sourceFile,
-                                                   const QString& rawText, AccountPtr account);
     void OnItemSelectionChanged();
     void ApplySelectAll(std::optional<bool> state);
     void UpdateSelectAllState();
     // Shows the state the rows are in, without ticking or unticking a row.
     void ShowSelectAllState(std::optional<bool> state);
-    void SetStatusText(const QString& value);
     void AnnounceCounts();
 
     CategoryList _categories;
     CategoryPtr _selectedCategory;
-    QrImportItemListModel* _items;
-    int _pendingBatches = 0;
+    QrImportBatch* _batch;
     bool _isUpdatingSelectAllState = false;
-    QString _statusText = QStringLiteral("");
     std::optional<bool> _selectAllState = false;
-    QSet<QString> _existingSecretKeys;
-    QSet<QString> _existingNameKeys;
-    QSet<QString> _importSecretKeys;
-    QSet<QString> _importNameKeys;
-    IDialogHost* _dialogs;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/BackupRecords.h"
+#include "viewmodels/BackgroundRunner.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QFuture>
@@ -14,8 +16,6 @@ class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IDialogHost;
-class OperationLogRepository;
-class SettingsRepository;
 struct ExportBackupResult;
 struct ImportBackupResult;
 struct ImportResult;
@@ -25,7 +25,7 @@ struct ImportResult;
 // message window through the dialog host; reading the file, the key derivations and cipher work
 // and the restore's writes run on the thread pool while the page is busy, everything else on the
 // UI thread. Every outcome is shown in the page's message window; nothing is thrown to the caller.
-class BackupViewModel : public ViewModelBase {
+class BackupViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title NOTIFY TitleChanged)
     Q_PROPERTY(int AccountCount READ AccountCount NOTIFY AccountCountChanged)
@@ -38,14 +38,13 @@ public:
     static inline const QString FileTypeName = QStringLiteral("Tolvane 备份文件");
 
     // The title and the never-backed-up text start in the current language.
-    BackupViewModel(BackupService& backupService, OperationLogRepository& operationLogRepository,
-                    AccountRepository& accountRepository, CategoryRepository& categoryRepository,
-                    SettingsRepository& settingsRepository, QObject* parent = nullptr);
+    BackupViewModel(BackupService& backupService, AccountRepository& accountRepository,
+                    CategoryRepository& categoryRepository, QObject* parent = nullptr);
     // Waits for work still running on the thread pool.
     ~BackupViewModel() override;
 
     // Where the dialogs, pickers and message windows open; without one the flows do nothing.
-    void SetDialogHost(IDialogHost& host) { _dialogHost = &host; }
+    void SetDialogHost(IDialogHost& host) override { _dialogHost = &host; }
     // Reloads the other pages after an import, finishing when they are loaded and carrying what
     // a load threw; without it only this page reloads.
     void SetReloadOtherPages(std::function<QFuture<void>()> reload) {
@@ -56,7 +55,14 @@ public:
     // throws.
     void LoadDataAsync();
     // Redoes the title and the never-backed-up text in the current language.
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
+
+    PageEntry Page() const override;
+    // LoadDataAsync.
+    QFuture<void> Load() override {
+        LoadDataAsync();
+        return QtFuture::makeReadyFuture();
+    }
 
     // The export flow: options, encryption, save picker, file, message. Does nothing while busy.
     Q_INVOKABLE void ExportBackupAsync();
@@ -68,7 +74,7 @@ public:
     int AccountCount() const { return _accountCount; }
     int CategoryCount() const { return _categoryCount; }
     const QString& LastBackupTime() const { return _lastBackupTime; }
-    bool IsBusy() const { return _isBusy; }
+    bool IsBusy() const { return _background.IsBusy(); }
 
 signals:
     void TitleChanged();
@@ -80,13 +86,6 @@ signals:
 private:
     enum class Flow { Export, Import };
 
-    template <typename T> struct Outcome {
-        std::optional<T> Value;
-        std::exception_ptr Error;
-    };
-
-    // Runs `work` on the thread pool with the page busy, then `done` with its outcome here.
-    template <typename T, typename Work, typename Done> void RunInBackground(Work work, Done done);
     // Runs a step of `flow`; a failure ends the flow with the flow's failure message.
     template <typename Step> void RunStep(Flow flow, Step step);
 
@@ -102,14 +101,11 @@ private:
 
     // A modal message over the main window; nothing without a dialog host.
     void ShowMessageAsync(const QString& title, const QString& message);
-    void SetIsBusy(bool value) { SetField(_isBusy, value, QStringLiteral("IsBusy")); }
     static QString ImportSummary(const ImportResult& result);
 
     BackupService& _backupService;
-    OperationLogRepository& _operationLogRepository;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;
-    SettingsRepository& _settingsRepository;
     IDialogHost* _dialogHost = nullptr;
     std::function<QFuture<void>()> _reloadOtherPages;
     int _accountCount = 0;
@@ -118,6 +114,7 @@ private:
     // Set once an export has written its file in this run; from then on the time stays.
     bool _hasActualBackupTime = false;
     QString _title;
-    bool _isBusy = false;
-    QFuture<void> _background;
+    // Runs the file and cipher work and the restore one at a time, with the page busy; last, so
+    // that it goes first and waits for the work, which uses the backup service.
+    BackgroundRunner _background{BackgroundRunner::Order::OneAtATime};
 };

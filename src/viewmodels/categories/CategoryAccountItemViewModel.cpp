@@ -1,7 +1,6 @@
 #include "viewmodels/categories/CategoryAccountItemViewModel.h"
 
 #include "viewmodels/UiText.h"
-#include "viewmodels/categories/CategoryListViewModel.h"
 
 #include <utility>
 
@@ -13,10 +12,8 @@ QString OrNotSet(const QString& text) {
 
 } // namespace
 
-CategoryAccountItemViewModel::CategoryAccountItemViewModel(AccountPtr account,
-                                                           CategoryListViewModel& parent,
-                                                           QObject* owner)
-    : ViewModelBase(owner), _account(std::move(account)), _parent(parent) {
+CategoryAccountItemViewModel::CategoryAccountItemViewModel(AccountPtr account, QObject* owner)
+    : ViewModelBase(owner), _account(std::move(account)) {
     Follow();
 }
 
@@ -46,11 +43,11 @@ void CategoryAccountItemViewModel::SetIsFavorite(bool value) {
     if (value == _account->IsFavorite())
         return;
     _account->SetIsFavorite(value);
-    _parent.UpdateFavoriteAsync(_account);
+    emit FavoriteToggled(this);
 }
 
 void CategoryAccountItemViewModel::RemoveFromCategory() {
-    _parent.RemoveAccountFromCategoryAsync(this);
+    emit RemoveFromCategoryRequested(this);
 }
 
 void CategoryAccountItemViewModel::OnLanguageChanged() {

@@ -5,8 +5,8 @@
 #include <utility>
 
 CategoryItemViewModel::CategoryItemViewModel(CategoryPtr category, const AccountList& accounts,
-                                             CategoryListViewModel& parent, QObject* owner)
-    : ViewModelBase(owner), _parent(parent), _category(std::move(category)) {
+                                             QObject* owner)
+    : ViewModelBase(owner), _category(std::move(category)) {
     connect(&_accounts, &ObjectListModelBase::CountChanged, this,
             [this] { RaisePropertyChanged(QStringLiteral("Count")); });
     Follow();
@@ -41,13 +41,22 @@ void CategoryItemViewModel::SetRows(const AccountList& accounts) {
             row->SetAccount(account);
             rows.append(row);
         } else {
-            rows.append(new CategoryAccountItemViewModel(account, _parent, this));
+            rows.append(NewRow(account));
         }
     }
     _accounts.SyncTo(rows);
     // A view may still hold a row it is about to drop.
     for (CategoryAccountItemViewModel* row : std::as_const(previous))
         row->deleteLater();
+}
+
+CategoryAccountItemViewModel* CategoryItemViewModel::NewRow(AccountPtr account) {
+    auto* row = new CategoryAccountItemViewModel(std::move(account), this);
+    connect(row, &CategoryAccountItemViewModel::FavoriteToggled, this,
+            &CategoryItemViewModel::AccountFavoriteToggled);
+    connect(row, &CategoryAccountItemViewModel::RemoveFromCategoryRequested, this,
+            &CategoryItemViewModel::AccountRemovalRequested);
+    return row;
 }
 
 bool CategoryItemViewModel::RemoveAccount(const QUuid& accountId) {

@@ -8,11 +8,10 @@
 
 #include <QAbstractItemModel>
 
-class CategoryListViewModel;
-
 // One category card: the category, the rows of its accounts and their number, and what the
 // page shows of it (expanded, ticked, dragged, hovered by a drag). The category record is the
-// page's own; the card follows its changes. UI thread only.
+// page's own; the card follows its changes. The rows' requests come out of the card as its own
+// signals, for the page to connect once per card. UI thread only.
 class CategoryItemViewModel : public ViewModelBase {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name NOTIFY NameChanged)
@@ -30,7 +29,7 @@ class CategoryItemViewModel : public ViewModelBase {
 public:
     // One row per account, in the given order.
     CategoryItemViewModel(CategoryPtr category, const AccountList& accounts,
-                          CategoryListViewModel& parent, QObject* owner = nullptr);
+                          QObject* owner = nullptr);
 
     const CategoryPtr& Category() const { return _category; }
     // The category and its accounts as a new load found them; rows of accounts listed before
@@ -73,13 +72,17 @@ signals:
     void DragOpacityChanged();
     void IsSelectedChanged();
     void IsExpandedChanged();
+    // A row's FavoriteToggled and RemoveFromCategoryRequested.
+    void AccountFavoriteToggled(CategoryAccountItemViewModel* row);
+    void AccountRemovalRequested(CategoryAccountItemViewModel* row);
 
 private:
     void Follow();
     // Rows of accounts listed before stay, with the newer listing.
     void SetRows(const AccountList& accounts);
+    // A row whose requests come out as this card's signals.
+    CategoryAccountItemViewModel* NewRow(AccountPtr account);
 
-    CategoryListViewModel& _parent;
     CategoryPtr _category;
     ObjectListModel<CategoryAccountItemViewModel> _accounts;
     bool _isDragSource = false;

@@ -1,15 +1,10 @@
 #include "viewmodels/categories/CategoryListViewModel.h"
 
-#include "data/AccountRepository.h"
-#include "data/CategoryRepository.h"
-#include "data/OperationLogRepository.h"
 #include "data/RecordNotFoundError.h"
 #include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
-#include "services/IAccountService.h"
+#include "services/ICategoryService.h"
 #include "services/IMessageService.h"
-#include "services/ISecurityService.h"
-#include "services/ServiceErrors.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/TextOrder.h"
 #include "viewmodels/UiText.h"
@@ -19,22 +14,14 @@
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
 
 #include <QCollator>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-
-const QString Arrow = QStringLiteral(" -> ");
-
-bool IsTrimmedAway(QChar c) {
-    return c.isSpace() || c.isNull();
-}
 
 bool Matches(const CategoryItemViewModel& item, const QString& term) {
     if (item.Name().toLower().contains(term) || item.Description().toLower().contains(term))
@@ -59,28 +46,25 @@ private:
     bool& _flag;
 };
 
-// A category record with the same Id and position as `category`, to save without touching
-// the one the page shows.
-CategoryPtr EditedCopy(const Category& category, const QString& name, const QString& description) {
+// A copy of the page's category record, to hand to the store's worker, which must not touch the
+// one the page shows.
+CategoryPtr CopyOf(const Category& category) {
     auto copy = std::make_shared<Category>();
     copy->SetId(category.Id());
-    copy->SetName(name);
-    copy->SetDescription(description);
+    copy->SetName(category.Name());
+    copy->SetDescription(category.Description());
     copy->SetSortOrder(category.SortOrder());
     return copy;
 }
 
 } // namespace
 
-CategoryListViewModel::CategoryListViewModel(
-    CategoryRepository& repository, IAccountService& accountService, ICategoryPageHost& host,
-    OperationLogRepository& operationLogRepository, SettingsRepository& settingsRepository,
-    AccountRepository& accountRepository, ISecurityService& securityService,
-    IMessageService& messageService, QObject* parent)
-    : ViewModelBase(parent), _repository(repository), _accountService(accountService), _host(host),
-      _operationLogRepository(operationLogRepository), _settingsRepository(settingsRepository),
-      _accountRepository(accountRepository), _securityService(securityService),
-      _messages(messageService) {
+CategoryListViewModel::CategoryListViewModel(ICategoryService& categoryService,
+                                             ICategoryPageHost& host,
+                                             SettingsRepository& settingsRepository,
+                                             IMessageService& messageService, QObject* parent)
+    : ViewModelBase(parent), _categoryService(categoryService), _host(host),
+      _settingsRepository(settingsRepository), _messages(messageService) {
     _sortByAccountCountCommand = new RelayCommand(
         RelayCommand::Async,
         [this] {
@@ -102,41 +86,37 @@ CategoryListViewModel::CategoryListViewModel(
                 RunUserAction(&_messages, "Reordering the categories",
                               [&] { HandleDropAsync(source, target); });
             });
-    // Store work runs one piece at a time, in the order it was started.
-    _storeWorker.setMaxThreadCount(1);
+    connect(&_storeWorker, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
 
-CategoryListViewModel::~CategoryListViewModel() {
-    _storeWorker.waitForDone();
-}
+CategoryListViewModel::~CategoryListViewModel() = default;
 
 void CategoryListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
 }
 
-bool CategoryListViewModel::ParseBool(const QString& value) {
-    if (value.trimmed().isEmpty())
-        return false;
-    if (value == u"1")
-        return true;
-    qsizetype first = 0;
-    qsizetype last = value.size();
-    while (first < last && IsTrimmedAway(value[first]))
-        ++first;
-    while (last > first && IsTrimmedAway(value[last - 1]))
-        --last;
-    return QStringView(value).sliced(first, last - first).compare(u"true", Qt::CaseInsensitive) ==
-           0;
+PageEntry CategoryListViewModel::Page() const {
+    // The glyph: a bulleted list.
+    return {
+        QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
+        QStringLiteral(
+            "M2.9 6 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM2.9 12 a1.6 1.6 0 1 0 3.2 0 a1.6 "
+            "1.6 0 1 0 -3.2 0zM2.9 18 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM9.5 5H20a1 1 0 "
+            "0 1 1 1V6a1 1 0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM9.5 11H20a1 1 0 0 1 "
+            "1 1V12a1 1 0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM9.5 17H20a1 1 0 0 1 1 "
+            "1V18a1 1 0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V18a1 1 0 0 1 1 -1z"),
+        ModuleViewUrl(QStringLiteral("categories/CategoryListPage"))};
 }
 
 void CategoryListViewModel::LoadAsync() {
-    const QString mode = _settingsRepository.GetValueAsync(SettingKeys::CategoryManualSortMode);
+    const bool manual = _settingsRepository.Get(SettingKeys::CategoryManualSortMode);
     {
         const FlagGuard loading(_suspendManualSortModePersistence);
-        SetIsManualSortMode(ParseBool(mode));
+        SetIsManualSortMode(manual);
     }
-    const CategoryList categories = _repository.GetAllAsync();
-    const AccountList accounts = ReadAccounts();
+    const CategoryList categories = _categoryService.GetAllCategoriesAsync();
+    const AccountList accounts = _categoryService.GetAllAccountsWithoutSecretsAsync();
 
     QHash<QString, AccountList> byGroup;
     for (const AccountPtr& account : accounts) {
@@ -154,7 +134,7 @@ void CategoryListViewModel::LoadAsync() {
             item->Reset(category, members);
             cards.append(item);
         } else {
-            cards.append(new CategoryItemViewModel(category, members, *this, this));
+            cards.append(NewCard(category, members));
         }
     }
     for (CategoryItemViewModel* gone : std::as_const(previous))
@@ -226,23 +206,11 @@ void CategoryListViewModel::HandleDropAsync(CategoryItemViewModel* source,
 }
 
 void CategoryListViewModel::SaveSortOrderAsync() {
-    QList<QPair<CategoryPtr, int>> written;
-    try {
-        _repository.RunInTransaction([&] {
-            for (int i = 0; i < _allCategories.size(); ++i) {
-                const CategoryPtr& category = _allCategories[i]->Category();
-                if (category->SortOrder() == i)
-                    continue;
-                written.append({category, category->SortOrder()});
-                category->SetSortOrder(i);
-                _repository.UpdateAsync(*category);
-            }
-        });
-    } catch (...) {
-        for (const auto& [category, sortOrder] : std::as_const(written))
-            category->SetSortOrder(sortOrder);
-        throw;
-    }
+    CategoryList ordered;
+    ordered.reserve(static_cast<size_t>(_allCategories.size()));
+    for (const CategoryItemViewModel* item : std::as_const(_allCategories))
+        ordered.push_back(item->Category());
+    _categoryService.SaveSortOrderAsync(ordered);
 }
 
 void CategoryListViewModel::AddCategoryAsync() {
@@ -257,9 +225,8 @@ void CategoryListViewModel::AddCategoryAsync() {
     category->SetName(name);
     category->SetDescription(QStringLiteral(""));
     category->SetSortOrder(static_cast<int>(_allCategories.size()));
-    _repository.AddAsync(*category);
-    WriteLog(QStringLiteral("op.add_category"), name);
-    _allCategories.append(new CategoryItemViewModel(category, {}, *this, this));
+    _categoryService.AddCategoryAsync(*category);
+    _allCategories.append(NewCard(category, {}));
     ApplyFilter();
     SetNewCategoryName(QStringLiteral(""));
 }
@@ -268,13 +235,12 @@ void CategoryListViewModel::DeleteCategoryAsync(CategoryItemViewModel* item) {
     if (item == nullptr)
         return;
     try {
-        _repository.DeleteAsync(item->Category()->Id());
+        _categoryService.DeleteCategoryAsync(*item->Category());
     } catch (const RecordNotFoundError&) {
-        // Deleted behind this page's back: nothing to log, and no card to keep.
+        // Deleted behind this page's back: nothing was logged, and no card to keep.
         DropCard(item);
         throw;
     }
-    WriteLog(QStringLiteral("op.delete_category"), item->Name());
     DropCard(item);
 }
 
@@ -286,33 +252,15 @@ void CategoryListViewModel::UpdateCategoryAsync(CategoryItemViewModel* item, con
     const QString description = newDescription.trimmed();
     if (name.isEmpty() || IsNameTaken(name, item))
         return;
-    const QString oldName = item->Name();
-    const bool nameChanged = name != oldName;
-    const bool descriptionChanged = description != item->Description();
-    if (!nameChanged && !descriptionChanged)
+    if (name == item->Name() && description == item->Description())
         return;
-    const CategoryPtr edited = EditedCopy(*item->Category(), name, description);
+    const CategoryPtr current = CopyOf(*item->Category());
+    const CategoryPtr edited = CopyOf(*current);
+    edited->SetName(name);
+    edited->SetDescription(description);
     RunStoreWork(
         "Saving a category",
-        [this, edited, oldName, nameChanged, descriptionChanged] {
-            // The category and the group of its accounts change together or not at all.
-            _repository.RunInTransaction([&] {
-                _repository.UpdateAsync(*edited);
-                if (!nameChanged) {
-                    WriteLog(QStringLiteral("op.update_category"), edited->Name(),
-                             QStringLiteral("Description"));
-                    return;
-                }
-                WriteLog(QStringLiteral("op.update_category"), oldName + Arrow + edited->Name(),
-                         descriptionChanged ? QStringLiteral("NameAndDescription")
-                                            : QStringLiteral("Name"));
-                for (const AccountPtr& account : ReadAccounts()) {
-                    if (account->Group() == oldName)
-                        SaveAccount(account->Id(),
-                                    [&](Account& full) { full.SetGroup(edited->Name()); });
-                }
-            });
-        },
+        [this, current, edited] { _categoryService.UpdateCategoryAsync(*current, *edited); },
         [this] {
             LoadAsync();
             _host.ReloadAccountList();
@@ -326,9 +274,7 @@ void CategoryListViewModel::UpdateFavoriteAsync(const AccountPtr& account) {
     const bool favorite = account->IsFavorite();
     RunStoreWork(
         "Pinning an account",
-        [this, id, favorite] {
-            SaveAccount(id, [favorite](Account& full) { full.SetIsFavorite(favorite); });
-        },
+        [this, id, favorite] { _categoryService.SetFavoriteAsync(id, favorite); },
         [this] { _host.ReloadAccountList(); },
         [account, favorite] {
             // The row shows what is stored.
@@ -342,7 +288,7 @@ void CategoryListViewModel::DeleteAccountAsync(CategoryAccountItemViewModel* row
     const QUuid id = row->Account()->Id();
     std::exception_ptr gone;
     try {
-        _accountService.DeleteAccountAsync(id);
+        _categoryService.DeleteAccountAsync(id);
     } catch (const RecordNotFoundError&) {
         // Deleted behind this page's back: its rows go all the same, and the user is told.
         gone = std::current_exception();
@@ -358,7 +304,7 @@ void CategoryListViewModel::RemoveAccountFromCategoryAsync(CategoryAccountItemVi
     const QUuid id = account->Id();
     RunStoreWork(
         "Removing an account from its category",
-        [this, id] { SaveAccount(id, [](Account& full) { full.SetGroup(QString()); }); },
+        [this, id] { _categoryService.RemoveFromCategoryAsync(id); },
         [this, account, id] {
             // Only a saved removal shows.
             account->SetGroup(QString());
@@ -367,46 +313,24 @@ void CategoryListViewModel::RemoveAccountFromCategoryAsync(CategoryAccountItemVi
         });
 }
 
-void CategoryListViewModel::LogMergeOperationAsync(const QString& sourceCategory,
-                                                   const QString& targetCategory) {
-    WriteLog(QStringLiteral("op.merge_category"), sourceCategory + Arrow + targetCategory);
-}
-
 void CategoryListViewModel::PerformMergeAsync(const QList<CategoryItemViewModel*>& selected,
                                               CategoryItemViewModel* target) {
-    struct Source {
-        QPointer<CategoryItemViewModel> Item;
-        QUuid Id;
-        QString Name;
-    };
-    QList<Source> sources;
+    QList<QPointer<CategoryItemViewModel>> cards;
+    CategoryList sources;
     for (CategoryItemViewModel* item : selected) {
-        if (item != target)
-            sources.append({item, item->Category()->Id(), item->Name()});
+        if (item == target)
+            continue;
+        cards.append(item);
+        sources.push_back(CopyOf(*item->Category()));
     }
     const QString targetName = target->Name();
     RunStoreWork(
         "Merging categories",
-        [this, sources, targetName] {
-            const AccountList accounts = ReadAccounts();
-            for (const Source& source : sources) {
-                for (const AccountPtr& account : accounts) {
-                    if (account->Group() == source.Name)
-                        SaveAccount(account->Id(),
-                                    [&](Account& full) { full.SetGroup(targetName); });
-                }
-                LogMergeOperationAsync(source.Name, targetName);
-            }
-            // Only once every account has moved.
-            for (const Source& source : sources) {
-                _repository.DeleteAsync(source.Id);
-                WriteLog(QStringLiteral("op.delete_category"), source.Name);
-            }
-        },
-        [this, sources] {
-            for (const Source& source : sources) {
-                if (source.Item != nullptr)
-                    DropCard(source.Item);
+        [this, sources, targetName] { _categoryService.MergeCategoriesAsync(sources, targetName); },
+        [this, cards] {
+            for (const QPointer<CategoryItemViewModel>& card : cards) {
+                if (card != nullptr)
+                    DropCard(card);
             }
             ClearSelection();
             SetIsMultiSelectMode(false);
@@ -535,32 +459,18 @@ void CategoryListViewModel::SetIsManualSortMode(bool value) {
     if (!SetField(_isManualSortMode, value, QStringLiteral("IsManualSortMode")) ||
         _suspendManualSortModePersistence)
         return;
-    StartUnobserved("Storing the category sort mode", [&] {
-        _settingsRepository.SetValueAsync(SettingKeys::CategoryManualSortMode,
-                                          value ? QStringLiteral("true") : QStringLiteral("false"));
-    });
+    StartUnobserved("Storing the category sort mode",
+                    [&] { _settingsRepository.Set(SettingKeys::CategoryManualSortMode, value); });
 }
 
-AccountList CategoryListViewModel::ReadAccounts() const {
-    // The account store's own rule: nothing of the accounts while it is locked.
-    if (!_securityService.IsUnlocked())
-        throw InvalidOperationError("Locked");
-    return _accountRepository.GetAllWithoutSecretsAsync();
-}
-
-void CategoryListViewModel::SaveAccount(const QUuid& id,
-                                        const std::function<void(Account&)>& change) {
-    const AccountPtr account = _accountService.GetAccountByIdAsync(id);
-    if (!account)
-        return;
-    change(*account);
-    _accountService.UpdateAccountAsync(*account);
-}
-
-void CategoryListViewModel::WriteLog(const QString& operation, const QString& target,
-                                     const QString& details) {
-    _operationLogRepository.AddAsync(
-        OperationLog{.Operation = operation, .Target = target, .Details = details});
+CategoryItemViewModel* CategoryListViewModel::NewCard(CategoryPtr category,
+                                                      const AccountList& accounts) {
+    auto* card = new CategoryItemViewModel(std::move(category), accounts, this);
+    connect(card, &CategoryItemViewModel::AccountFavoriteToggled, this,
+            [this](CategoryAccountItemViewModel* row) { UpdateFavoriteAsync(row->Account()); });
+    connect(card, &CategoryItemViewModel::AccountRemovalRequested, this,
+            &CategoryListViewModel::RemoveAccountFromCategoryAsync);
+    return card;
 }
 
 bool CategoryListViewModel::IsNameTaken(const QString& name,
@@ -604,32 +514,15 @@ void CategoryListViewModel::SetAllCategories(QList<CategoryItemViewModel*> categ
 
 void CategoryListViewModel::RunStoreWork(const char* what, std::function<void()> work,
                                          std::function<void()> done, std::function<void()> failed) {
-    ++_runningWork;
-    if (_runningWork == 1)
-        RaisePropertyChanged(QStringLiteral("IsBusy"));
-    auto* watcher = new QFutureWatcher<std::exception_ptr>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, what, done = std::move(done), failed = std::move(failed)] {
-                watcher->deleteLater();
-                const std::exception_ptr error = watcher->result();
-                if (error == nullptr) {
-                    RunUserAction(&_messages, what, done);
-                } else {
-                    RunUserAction(&_messages, what, [&] { std::rethrow_exception(error); });
-                    if (failed)
-                        StartUnobserved(what, failed);
-                }
-                --_runningWork;
-                if (_runningWork == 0)
-                    RaisePropertyChanged(QStringLiteral("IsBusy"));
-            });
-    watcher->setFuture(
-        QtConcurrent::run(&_storeWorker, [work = std::move(work)]() -> std::exception_ptr {
-            try {
-                work();
-                return nullptr;
-            } catch (...) {
-                return std::current_exception();
-            }
-        }));
+    _storeWorker.Run(std::move(work),
+                     [this, what, done = std::move(done),
+                      failed = std::move(failed)](const BackgroundOutcome<void>& outcome) {
+                         if (outcome.Failure == nullptr) {
+                             RunUserAction(&_messages, what, done);
+                         } else {
+                             RunUserAction(&_messages, what, [&] { outcome.Get(); });
+                             if (failed)
+                                 StartUnobserved(what, failed);
+                         }
+                     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/Account.h"
+#include "viewmodels/BackgroundRunner.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ObjectListModel.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
@@ -10,29 +12,26 @@
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QThreadPool>
 
 #include <functional>
 
-class AccountRepository;
-class CategoryRepository;
-class IAccountService;
+class ICategoryService;
 class IDialogHost;
 class IMessageService;
-class ISecurityService;
-class OperationLogRepository;
 class SettingsRepository;
 
 // The category page: every category as a card holding the accounts whose group is its name
 // (exactly), filtered by a search text and kept in the accounts' count order or the user's own
-// order. Adds, edits, merges and deletes categories, logging each change; pins accounts, takes
-// them out of a category and deletes them. Category names are unique, ignoring letter case.
+// order. Adds, edits, merges and deletes categories, pins accounts, takes them out of a category
+// and deletes them, all through the category service (which logs each change of a category);
+// the cards' rows ask for their actions by signal. Category names are unique, ignoring letter
+// case.
 //
 // UI thread only. The operations named ...Async throw what the store throws ("Locked"); the
 // On... handlers, the commands and the rows' actions never throw: they show a failure as an
 // error toast. Changes that save accounts (a rename, a merge, a pin, a removal from a category)
 // seal their secrets anew, so they run on a worker thread, one after the other, while IsBusy.
-class CategoryListViewModel : public ViewModelBase {
+class CategoryListViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     // The cards shown: every category whose name, description or an account's name or issuer
     // holds the search text, in the current order.
@@ -56,27 +55,29 @@ class CategoryListViewModel : public ViewModelBase {
     Q_PROPERTY(CategoryDragController* DragDrop READ DragDrop CONSTANT)
 
 public:
-    // Accounts are listed from `accountRepository` without their secrets (no key derivation)
-    // and saved through `accountService`; `securityService` tells whether the store is locked.
-    CategoryListViewModel(CategoryRepository& repository, IAccountService& accountService,
-                          ICategoryPageHost& host, OperationLogRepository& operationLogRepository,
-                          SettingsRepository& settingsRepository,
-                          AccountRepository& accountRepository, ISecurityService& securityService,
-                          IMessageService& messageService, QObject* parent = nullptr);
+    // The categories and their accounts are read and changed through `categoryService`; the
+    // sort mode is kept in `settingsRepository`.
+    CategoryListViewModel(ICategoryService& categoryService, ICategoryPageHost& host,
+                          SettingsRepository& settingsRepository, IMessageService& messageService,
+                          QObject* parent = nullptr);
     // Waits for store work under way.
     ~CategoryListViewModel() override;
 
     // Where the page opens its dialogs; without one, the handlers that need one do nothing.
-    void SetDialogHost(IDialogHost& host);
+    void SetDialogHost(IDialogHost& host) override;
 
-    // "1", or "true" in any letter case with blanks and NULs around it.
-    static bool ParseBool(const QString& value);
+    PageEntry Page() const override;
+    // LoadAsync.
+    QFuture<void> Load() override {
+        LoadAsync();
+        return QtFuture::makeReadyFuture();
+    }
 
     // Reads the sort mode (without writing it back), the categories and the accounts, and
     // shows them in the stored order (manual mode) or by account count, unsaved. Cards of
     // categories that stay keep their state; the selection keeps the categories that stay.
     void LoadAsync();
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
 
     // Orders all cards by account count, descending, then by name in the locale's collation;
     // switches manual mode off; saves the order when asked.
@@ -112,7 +113,6 @@ public:
     void DeleteAccountAsync(CategoryAccountItemViewModel* row);
     // Takes the row's account out of its category in the background, then drops its rows.
     void RemoveAccountFromCategoryAsync(CategoryAccountItemViewModel* row);
-    void LogMergeOperationAsync(const QString& sourceCategory, const QString& targetCategory);
     // Moves the accounts of every selected card but the target to the target, logging each
     // source, then deletes the sources (in selection order), leaves multi-select mode and
     // reloads both pages; in the background. Not one transaction: what is done stays done.
@@ -151,7 +151,7 @@ public:
     bool IsManualSortMode() const { return _isManualSortMode; }
     // A change is stored at once (unobserved), except while a load applies the stored mode.
     void SetIsManualSortMode(bool value);
-    bool IsBusy() const { return _runningWork > 0; }
+    bool IsBusy() const { return _storeWorker.IsBusy(); }
     RelayCommand* SortByAccountCountCommand() const { return _sortByAccountCountCommand; }
     RelayCommand* SortByNameCommand() const { return _sortByNameCommand; }
     RelayCommand* ToggleMultiSelectModeCommand() const { return _toggleMultiSelectModeCommand; }
@@ -167,14 +167,8 @@ signals:
     void IsBusyChanged();
 
 private:
-    // Every stored account without its secret; "Locked" while the store is locked. Safe on
-    // the worker thread.
-    AccountList ReadAccounts() const;
-    // Loads the full account, lets `change` edit it and saves it; nothing when it is gone.
-    // Worker thread.
-    void SaveAccount(const QUuid& id, const std::function<void(Account&)>& change);
-    void WriteLog(const QString& operation, const QString& target,
-                  const QString& details = QStringLiteral(""));
+    // A card of this page, whose rows' actions come here.
+    CategoryItemViewModel* NewCard(CategoryPtr category, const AccountList& accounts);
     bool IsNameTaken(const QString& name, const CategoryItemViewModel* except) const;
     void SetNewCategoryError(const QString& value);
     // Takes a deleted category's card out of every list.
@@ -187,13 +181,9 @@ private:
     void RunStoreWork(const char* what, std::function<void()> work, std::function<void()> done,
                       std::function<void()> failed = nullptr);
 
-    CategoryRepository& _repository;
-    IAccountService& _accountService;
+    ICategoryService& _categoryService;
     ICategoryPageHost& _host;
-    OperationLogRepository& _operationLogRepository;
     SettingsRepository& _settingsRepository;
-    AccountRepository& _accountRepository;
-    ISecurityService& _securityService;
     IMessageService& _messages;
     IDialogHost* _dialogs = nullptr;
     ObjectListModel<CategoryItemViewModel> _categories;
@@ -206,11 +196,11 @@ private:
     QString _searchText = QStringLiteral("");
     bool _isManualSortMode = false;
     bool _suspendManualSortModePersistence = false;
-    int _runningWork = 0;
     RelayCommand* _sortByAccountCountCommand;
     RelayCommand* _sortByNameCommand;
     RelayCommand* _toggleMultiSelectModeCommand;
     CategoryDragController _dragDrop;
-    // Last, so that it goes first and waits for the work that uses the members above.
-    QThreadPool _storeWorker;
+    // Last, so that it goes first and waits for the work that uses the members above. Store work
+    // runs one piece at a time, in the order it was started.
+    BackgroundRunner _storeWorker{BackgroundRunner::Order::OneAtATime};
 };

@@ -52,9 +52,26 @@ OperationLogViewModel::OperationLogViewModel(OperationLogRepository& repository,
     });
 }
 
+PageEntry OperationLogViewModel::Page() const {
+    // The glyph: a document with lines and a folded corner.
+    return {
+        QStringLiteral("Lang.Nav.Logs"), QStringLiteral("操作日志"),
+        QStringLiteral(
+            "M5 2L14.5 2L20 7.5L20 22L5 22zM7 4L13.5 4L13.5 9L18 9L18 20L7 20zM9.8 12H15.2a0.8 "
+            "0.8 0 0 1 0.8 0.8V12.8a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V12.8a0.8 "
+            "0.8 0 0 1 0.8 -0.8zM9.8 15.6H13.2a0.8 0.8 0 0 1 0.8 0.8V16.4a0.8 0.8 0 0 1 -0.8 "
+            "0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V16.4a0.8 0.8 0 0 1 0.8 -0.8z"),
+        ModuleViewUrl(QStringLiteral("logs/OperationLogPage"))};
+}
+
+void OperationLogViewModel::OnLanguageChanged() {
+    RefreshPageSizeOptions();
+    UpdateDisplayedLogs();
+}
+
 void OperationLogViewModel::LoadAsync() {
     try {
-        _showRawLog = _settingsRepository.GetValueAsync(SettingKeys::ShowRawLog) == u"True";
+        _showRawLog = _settingsRepository.Get(SettingKeys::ShowRawLog);
         RaisePropertyChanged(QStringLiteral("ShowRawLog"));
         std::vector<Entry> entries;
         for (OperationLog& entry : _repository.GetAllAsync())
@@ -140,10 +157,8 @@ void OperationLogViewModel::SetPageSize(const QString& value) {
 void OperationLogViewModel::SetShowRawLog(bool value) {
     if (!SetField(_showRawLog, value, QStringLiteral("ShowRawLog")))
         return;
-    StartUnobserved("Storing the raw log view", [&] {
-        _settingsRepository.SetValueAsync(SettingKeys::ShowRawLog,
-                                          value ? QStringLiteral("True") : QStringLiteral("False"));
-    });
+    StartUnobserved("Storing the raw log view",
+                    [&] { _settingsRepository.Set(SettingKeys::ShowRawLog, value); });
     _logs->SetDisplayMode(value);
 }
 
@@ -206,7 +221,8 @@ void OperationLogViewModel::ExportLogsAsync() {
             if (self == nullptr || path.isEmpty())
                 return;
             try {
-                SafeFile::WriteReplacing(path, self->BuildCsv());
+                // The log names accounts and what was done to them: the owner's alone.
+                SafeFile::WriteReplacing(path, self->BuildCsv(), true);
                 self->SetField(self->_loadError,
                                UiText::Get(QStringLiteral("Lang.Logs.ExportSuccess")),
                                QStringLiteral("LoadError"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/OperationLog.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/logs/OperationLogListModel.h"
@@ -25,7 +26,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcOperationLogPage)
 // is remembered in the settings), with a check-box selection, deleting of the selected entries or
 // of the whole log, and a CSV export of the shown rows. Runs on the UI thread; nothing it does
 // throws: load and export outcomes and failed deletes show in the page's status line.
-class OperationLogViewModel : public ViewModelBase {
+class OperationLogViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     // Entries loaded, not rows shown.
     Q_PROPERTY(int LogCount READ LogCount NOTIFY LogCountChanged)
@@ -53,7 +54,16 @@ public:
                           SettingsRepository& settingsRepository, QObject* parent = nullptr);
 
     // The save picker of the export; without one the export does nothing.
-    void SetDialogHost(IDialogHost& host) { _dialogHost = &host; }
+    void SetDialogHost(IDialogHost& host) override { _dialogHost = &host; }
+
+    PageEntry Page() const override;
+    // LoadAsync.
+    QFuture<void> Load() override {
+        LoadAsync();
+        return QtFuture::makeReadyFuture();
+    }
+    // RefreshPageSizeOptions, then UpdateDisplayedLogs.
+    void OnLanguageChanged() override;
 
     // Reads the raw-view setting and the newest entries, then rebuilds the rows. A failure is
     // shown as the status line and leaves the page empty.

@@ -11,6 +11,19 @@ namespace {
 // Stands for "not registered yet"; -1 is the registry's "no icon".
 constexpr int Unregistered = -2;
 
+// The warning for a refused icon file: the user can only fix what it names.
+QString RefusalTextKey(SvgParser::IconRefusal refusal) {
+    switch (refusal) {
+    case SvgParser::IconRefusal::TooLarge:
+        return QStringLiteral("Lang.ServiceProvider.SvgError.TooLarge");
+    case SvgParser::IconRefusal::Unsafe:
+        return QStringLiteral("Lang.ServiceProvider.SvgError.Unsafe");
+    case SvgParser::IconRefusal::NotSvg:
+        break;
+    }
+    return QStringLiteral("Lang.ServiceProvider.SvgError.NotSvg");
+}
+
 } // namespace
 
 IconOption::IconOption(QString displayName, QString svgContent, QString color, bool isUploadOption,
@@ -79,10 +92,12 @@ void PickSvgIcon(IDialogHost& host, IMessageService& messages,
                 done(std::nullopt);
                 return;
             }
-            std::optional<QString> svg = SvgParser::LoadIconFile(paths.first());
-            if (!svg)
-                messages.ShowWarning(
-                    UiText::Get(QStringLiteral("Lang.ServiceProvider.InvalidSvg")));
-            done(std::move(svg));
+            auto loaded = SvgParser::LoadIconFile(paths.first());
+            if (const auto* refusal = std::get_if<SvgParser::IconRefusal>(&loaded)) {
+                messages.ShowWarning(UiText::Get(RefusalTextKey(*refusal)));
+                done(std::nullopt);
+                return;
+            }
+            done(std::get<QString>(std::move(loaded)));
         });
 }

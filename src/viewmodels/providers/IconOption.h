@@ -72,6 +72,6 @@ IconOption* PutUploadedIcon(IconOptionList& options, const QString& svg, QObject
 
 // Asks for one SVG file with the host's picker and reads it (SvgParser::LoadIconFile). `done`
 // gets the safe text, or nothing when the picker was cancelled or the file is no usable icon;
-// the user is warned of the latter through `messages`.
+// the user is warned of the latter through `messages`, with the reason it was refused.
 void PickSvgIcon(IDialogHost& host, IMessageService& messages,
                  std::function<void(std::optional<QString> svg)> done);

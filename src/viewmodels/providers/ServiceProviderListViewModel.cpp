@@ -1,12 +1,11 @@
 #include "viewmodels/providers/ServiceProviderListViewModel.h"
 
 #include "data/AccountRepository.h"
-#include "data/OperationLogRepository.h"
 #include "data/RecordNotFoundError.h"
-#include "data/ServiceProviderRepository.h"
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
 #include "services/ServiceErrors.h"
+#include "services/ServiceProviderService.h"
 #include "utils/SvgImageHelper.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/TextOrder.h"
@@ -30,13 +29,14 @@ QString TextOr(const QString& key, const QString& fallback) {
 
 } // namespace
 
-ServiceProviderListViewModel::ServiceProviderListViewModel(
-    ServiceProviderRepository& repository, OperationLogRepository& operationLogRepository,
-    AccountRepository& accountRepository, ISecurityService& securityService,
-    IMessageService& messageService, QObject* parent)
-    : ViewModelBase(parent), _repository(repository),
-      _operationLogRepository(operationLogRepository), _accountRepository(accountRepository),
-      _securityService(securityService), _messages(messageService) {
+ServiceProviderListViewModel::ServiceProviderListViewModel(ServiceProviderService& providerService,
+                                                           AccountRepository& accountRepository,
+                                                           ISecurityService& securityService,
+                                                           IMessageService& messageService,
+                                                           QObject* parent)
+    : ViewModelBase(parent), _providerService(providerService),
+      _accountRepository(accountRepository), _securityService(securityService),
+      _messages(messageService) {
     _sortByNameCommand = new RelayCommand([this] { SortByNameAsync(); }, nullptr, this);
     _sortByUsageCommand = new RelayCommand([this] { SortByUsageAsync(); }, nullptr, this);
     _availableIcons.SyncTo(
@@ -53,8 +53,20 @@ void ServiceProviderListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
 }
 
+PageEntry ServiceProviderListViewModel::Page() const {
+    // The glyph: two buildings with windows.
+    return {QStringLiteral("Lang.Nav.ServiceProvider"), QStringLiteral("服务商模板"),
+            QStringLiteral(
+                "M3.5 3H12a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H3.5a1 1 0 0 1 -1 -1V4a1 1 0 0 1 1 -1zM5 "
+                "6H7V8H5zM8.5 6H10.5V8H8.5zM5 10H7V12H5zM8.5 10H10.5V12H8.5zM5 14H7V16H5zM8.5 "
+                "14H10.5V16H8.5zM6.5 17.5H9V21H6.5zM15.5 9H20.5a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 "
+                "1H15.5a1 1 0 0 1 -1 -1V10a1 1 0 0 1 1 -1zM16.5 12H19.5V14H16.5zM16.5 "
+                "16H19.5V18H16.5z"),
+            ModuleViewUrl(QStringLiteral("providers/ServiceProviderListPage"))};
+}
+
 void ServiceProviderListViewModel::LoadAsync() {
-    const ServiceProviderList providers = _repository.GetAllAsync();
+    const ServiceProviderList providers = _providerService.GetAllAsync();
     // The account store's own rule: nothing of the accounts while it is locked.
     if (!_securityService.IsUnlocked())
         throw InvalidOperationError("Locked");
@@ -99,8 +111,7 @@ void ServiceProviderListViewModel::AddProviderAsync() {
     }
     provider.SetSortOrder(static_cast<int>(_allProviders.size()));
     provider.SetIsBuiltIn(false);
-    _repository.AddAsync(provider);
-    WriteLog(QStringLiteral("op.add_service_provider"), name);
+    _providerService.AddAsync(provider);
     SetNewProviderName(QStringLiteral(""));
     SetSelectedIcon(nullptr);
     LoadAsync();
@@ -128,13 +139,12 @@ void ServiceProviderListViewModel::UpdateProviderAsync(ServiceProviderItemViewMo
     edited.SetCreatedAt(current.CreatedAt());
     edited.SetIsBuiltIn(current.IsBuiltIn());
     try {
-        _repository.UpdateAsync(edited);
+        _providerService.UpdateAsync(edited);
     } catch (const RecordNotFoundError&) {
         // Deleted meanwhile: the load drops its card.
         LoadAsync();
         throw;
     }
-    WriteLog(QStringLiteral("op.update_service_provider"), name);
     LoadAsync();
 }
 
@@ -142,13 +152,12 @@ void ServiceProviderListViewModel::DeleteProviderAsync(ServiceProviderItemViewMo
     if (item == nullptr || !_allProviders.contains(item))
         return;
     try {
-        _repository.DeleteAsync(item->Provider()->Id());
+        _providerService.DeleteAsync(*item->Provider());
     } catch (const RecordNotFoundError&) {
         // Deleted meanwhile: nothing to log, and no card to keep.
         DropCard(item);
         throw;
     }
-    WriteLog(QStringLiteral("op.delete_service_provider"), item->Name());
     DropCard(item);
 }
 
@@ -211,7 +220,7 @@ void ServiceProviderListViewModel::RefreshIconColors() {
 }
 
 ServiceProviderList ServiceProviderListViewModel::GetAllProvidersAsync() const {
-    return _repository.GetAllAsync();
+    return _providerService.GetAllAsync();
 }
 
 void ServiceProviderListViewModel::OnAddProviderClick() {
@@ -292,11 +301,6 @@ void ServiceProviderListViewModel::SetNewProviderName(const QString& value) {
 void ServiceProviderListViewModel::SetSelectedIcon(IconOption* value) {
     if (SetField(_selectedIcon, QPointer(value), QStringLiteral("SelectedIcon")))
         RaisePropertyChanged(QStringLiteral("SelectedIconIndex"));
-}
-
-void ServiceProviderListViewModel::WriteLog(const QString& operation, const QString& target) {
-    _operationLogRepository.AddAsync(
-        OperationLog{.Operation = operation, .Target = target, .Details = QStringLiteral("")});
 }
 
 bool ServiceProviderListViewModel::IsNameTaken(const QString& name,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ServiceProvider.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ObjectListModel.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
@@ -15,8 +16,7 @@ class AccountRepository;
 class IDialogHost;
 class IMessageService;
 class ISecurityService;
-class OperationLogRepository;
-class ServiceProviderRepository;
+class ServiceProviderService;
 
 // The service-provider page: every provider (built-in or the user's) as a card with the number
 // of accounts whose issuer is its name (ignoring letter case), filtered by a search text and
@@ -26,7 +26,7 @@ class ServiceProviderRepository;
 // UI thread only. The operations named ...Async throw what the store throws ("Locked"); the
 // On... handlers and the commands never throw: they show a failure as an error toast. Usage
 // counts read the accounts without their secrets, so loading derives no key.
-class ServiceProviderListViewModel : public ViewModelBase {
+class ServiceProviderListViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     // The cards shown: every provider whose name or description holds the search text, in the
     // current order.
@@ -46,15 +46,23 @@ class ServiceProviderListViewModel : public ViewModelBase {
 public:
     // Accounts are read from `accountRepository` without their secrets; `securityService`
     // tells whether the store is locked. Failures of the page's actions go to `messageService`.
-    ServiceProviderListViewModel(ServiceProviderRepository& repository,
-                                 OperationLogRepository& operationLogRepository,
+    ServiceProviderListViewModel(ServiceProviderService& providerService,
                                  AccountRepository& accountRepository,
                                  ISecurityService& securityService, IMessageService& messageService,
                                  QObject* parent = nullptr);
 
     // Where the page opens its dialog, confirmation and file picker; without one, the handlers
     // that need one do nothing.
-    void SetDialogHost(IDialogHost& host);
+    void SetDialogHost(IDialogHost& host) override;
+
+    PageEntry Page() const override;
+    // LoadAsync.
+    QFuture<void> Load() override {
+        LoadAsync();
+        return QtFuture::makeReadyFuture();
+    }
+    // RefreshIconColors.
+    void OnThemeChanged() override { RefreshIconColors(); }
 
     // Reads the providers in stored order and the accounts, and shows a card per provider with
     // its usage; cards of providers that stay keep their place in memory and their icon.
@@ -78,7 +86,7 @@ public:
     void SortByUsageAsync();
     // Shows the cards that match the search text, in the current order.
     void ApplyFilter();
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
     // Empties the icon cache and has every card and picker entry, shown or not, draw its icon
     // again.
     void RefreshIconColors();
@@ -121,15 +129,13 @@ signals:
     void SelectedIconIndexChanged();
 
 private:
-    void WriteLog(const QString& operation, const QString& target);
     bool IsNameTaken(const QString& name, const ServiceProviderItemViewModel* except) const;
     void SetNewProviderError(const QString& value);
     void SetAllProviders(QList<ServiceProviderItemViewModel*> providers);
     // Takes the card out of the lists; it goes once the views have let go of it.
     void DropCard(ServiceProviderItemViewModel* item);
 
-    ServiceProviderRepository& _repository;
-    OperationLogRepository& _operationLogRepository;
+    ServiceProviderService& _providerService;
     AccountRepository& _accountRepository;
     ISecurityService& _securityService;
     IMessageService& _messages;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "viewmodels/IPage.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QString>
 
 // The About page: the program's name, version, web page and licence.
-class AboutViewModel : public ViewModelBase {
+class AboutViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title CONSTANT)
     Q_PROPERTY(QString GitHubRepoUrl READ GitHubRepoUrl CONSTANT)
@@ -17,6 +18,9 @@ public:
     static inline const QString ProjectWebAddress = QStringLiteral("https://tolvane.org");
 
     explicit AboutViewModel(QObject* parent = nullptr);
+
+    // The page loads nothing and follows language and theme through its bindings alone.
+    PageEntry Page() const override;
 
     QString Title() const { return QStringLiteral("关于"); }
     QString GitHubRepoUrl() const { return ProjectWebAddress; }

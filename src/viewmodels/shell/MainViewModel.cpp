@@ -1,7 +1,7 @@
 #include "viewmodels/shell/MainViewModel.h"
 
+#include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
-#include "services/BackupService.h"
 #include "viewmodels/ContinueOn.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
@@ -9,58 +9,7 @@
 #include "viewmodels/shell/ThemeGlyphs.h"
 #include "viewmodels/shell/UiApplication.h"
 
-#include <utility>
-
-namespace {
-
-// The sidebar glyphs: 24 by 24, filled even-odd.
-// A clock face inside a counter-clockwise arrow.
-constexpr const char16_t* DashboardGlyph =
-    u"M4.4 12A8.6 8.6 0 1 1 6.92 18.08L8.19 16.81A6.8 6.8 0 1 0 6.2 12zM2.2 12L8.4 12L5.3 "
-    u"15.6zM12.2 7.6H13.8V13H12.2zM13.8 11.4H16.6V13H13.8z";
-// Four tiles.
-constexpr const char16_t* AllAccountsGlyph =
-    u"M4.6 3H9.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 "
-    u"-1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM14.6 3H19.4a1.6 1.6 0 0 1 1.6 1.6V9.4a1.6 1.6 0 0 1 -1.6 "
-    u"1.6H14.6a1.6 1.6 0 0 1 -1.6 -1.6V4.6a1.6 1.6 0 0 1 1.6 -1.6zM4.6 13H9.4a1.6 1.6 0 0 1 1.6 "
-    u"1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H4.6a1.6 1.6 0 0 1 -1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 "
-    u"-1.6zM14.6 13H19.4a1.6 1.6 0 0 1 1.6 1.6V19.4a1.6 1.6 0 0 1 -1.6 1.6H14.6a1.6 1.6 0 0 1 "
-    u"-1.6 -1.6V14.6a1.6 1.6 0 0 1 1.6 -1.6z";
-// A bulleted list.
-constexpr const char16_t* CategoryGlyph =
-    u"M2.9 6 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM2.9 12 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 "
-    u"1 0 -3.2 0zM2.9 18 a1.6 1.6 0 1 0 3.2 0 a1.6 1.6 0 1 0 -3.2 0zM9.5 5H20a1 1 0 0 1 1 1V6a1 1 "
-    u"0 0 1 -1 1H9.5a1 1 0 0 1 -1 -1V6a1 1 0 0 1 1 -1zM9.5 11H20a1 1 0 0 1 1 1V12a1 1 0 0 1 -1 "
-    u"1H9.5a1 1 0 0 1 -1 -1V12a1 1 0 0 1 1 -1zM9.5 17H20a1 1 0 0 1 1 1V18a1 1 0 0 1 -1 1H9.5a1 1 "
-    u"0 0 1 -1 -1V18a1 1 0 0 1 1 -1z";
-// Two buildings with windows.
-constexpr const char16_t* ServiceProviderGlyph =
-    u"M3.5 3H12a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H3.5a1 1 0 0 1 -1 -1V4a1 1 0 0 1 1 -1zM5 "
-    u"6H7V8H5zM8.5 6H10.5V8H8.5zM5 10H7V12H5zM8.5 10H10.5V12H8.5zM5 14H7V16H5zM8.5 "
-    u"14H10.5V16H8.5zM6.5 17.5H9V21H6.5zM15.5 9H20.5a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H15.5a1 1 0 "
-    u"0 1 -1 -1V10a1 1 0 0 1 1 -1zM16.5 12H19.5V14H16.5zM16.5 16H19.5V18H16.5z";
-// A document with lines and a folded corner.
-constexpr const char16_t* LogsGlyph =
-    u"M5 2L14.5 2L20 7.5L20 22L5 22zM7 4L13.5 4L13.5 9L18 9L18 20L7 20zM9.8 12H15.2a0.8 0.8 0 0 "
-    u"1 0.8 0.8V12.8a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 -0.8 -0.8V12.8a0.8 0.8 0 0 1 0.8 "
-    u"-0.8zM9.8 15.6H13.2a0.8 0.8 0 0 1 0.8 0.8V16.4a0.8 0.8 0 0 1 -0.8 0.8H9.8a0.8 0.8 0 0 1 "
-    u"-0.8 -0.8V16.4a0.8 0.8 0 0 1 0.8 -0.8z";
-// A downward arrow above a bar.
-constexpr const char16_t* BackupGlyph =
-    u"M11 3H13V11.5H11zM6.5 11.5L17.5 11.5L12 17zM5 19H19a1 1 0 0 1 1 1V20a1 1 0 0 1 -1 1H5a1 1 "
-    u"0 0 1 -1 -1V20a1 1 0 0 1 1 -1z";
-// A clock face.
-constexpr const char16_t* TimeSettingsGlyph =
-    u"M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 "
-    u"1 0 -15.4 0zM11.1 6.5H12.9V12.9H11.1zM12.9 11.1H16.8V12.9H12.9z";
-// A circled letter i.
-constexpr const char16_t* AboutGlyph =
-    u"M2.5 12 a9.5 9.5 0 1 0 19 0 a9.5 9.5 0 1 0 -19 0zM4.3 12 a7.7 7.7 0 1 0 15.4 0 a7.7 7.7 0 "
-    u"1 0 -15.4 0zM10.7 7.9 a1.3 1.3 0 1 0 2.6 0 a1.3 1.3 0 1 0 -2.6 0zM11.7 10.4H12.3a0.6 0.6 0 "
-    u"0 1 0.6 0.6V16.4a0.6 0.6 0 0 1 -0.6 0.6H11.7a0.6 0.6 0 0 1 -0.6 -0.6V11a0.6 0.6 0 0 1 0.6 "
-    u"-0.6z";
-
-} // namespace
+#include <algorithm>
 
 // The theme button shows the same glyphs as the wizard's theme cards.
 const QString MainViewModel::SunIconData = QString::fromUtf16(ThemeGlyphs::Sun);
@@ -68,12 +17,13 @@ const QString MainViewModel::MoonIconData = QString::fromUtf16(ThemeGlyphs::Moon
 
 MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
                              CategoryRepository& categoryRepository,
+                             ICategoryService& categoryService,
                              OperationLogRepository& operationLogRepository,
                              SettingsRepository& settingsRepository,
-                             ServiceProviderRepository& serviceProviderRepository,
+                             ServiceProviderService& serviceProviderService,
                              IOtpService& otpService, ISecurityService& securityService,
-                             INtpTimeProvider& ntpTimeProvider, IMessageService& messageService,
-                             QObject* parent)
+                             BackupService& backupService, INtpTimeProvider& ntpTimeProvider,
+                             IMessageService& messageService, QObject* parent)
     : ViewModelBase(parent), _settingsRepository(settingsRepository),
       _messageService(messageService), _themeIcon(MoonIconData), _themeIconColor(LightIconColor),
       _currentLanguage(QStringLiteral("zh-CN")) {
@@ -81,18 +31,12 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
                                           operationLogRepository, settingsRepository, this);
     _dashboardVM->SetNavigation(*this);
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
-    _categoryListVM = new CategoryListViewModel(
-        categoryRepository, accountService, *this, operationLogRepository, settingsRepository,
-        accountRepository, securityService, messageService, this);
-    _serviceProviderListVM =
-        new ServiceProviderListViewModel(serviceProviderRepository, operationLogRepository,
-                                         accountRepository, securityService, messageService, this);
+    _categoryListVM =
+        new CategoryListViewModel(categoryService, *this, settingsRepository, messageService, this);
+    _serviceProviderListVM = new ServiceProviderListViewModel(
+        serviceProviderService, accountRepository, securityService, messageService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
-    _backupService =
-        std::make_unique<BackupService>(accountRepository, categoryRepository, settingsRepository,
-                                        operationLogRepository, securityService);
-    _backupVM = new BackupViewModel(*_backupService, operationLogRepository, accountRepository,
-                                    categoryRepository, settingsRepository, this);
+    _backupVM = new BackupViewModel(backupService, accountRepository, categoryRepository, this);
     // After a restore, in this order, each finished before the next.
     _backupVM->SetReloadOtherPages([this] {
         _dashboardVM->LoadAsync();
@@ -107,68 +51,45 @@ MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository&
     _aboutVM = new AboutViewModel(this);
     _settingsVM = new SettingsViewModel(this);
 
-    // The sidebar in order; a language or theme change reaches the pages in this order too.
-    AddPage({QStringLiteral("Lang.Nav.Dashboard"), QStringLiteral("仪表盘"),
-             QString::fromUtf16(DashboardGlyph), _dashboardVM,
-             [this] { _dashboardVM->LoadAsync(); },
-             [this] {
-                 StartUnobserved("Loading the backup reminder",
-                                 [this] { _dashboardVM->LoadSecurityRemindersAsync(); });
-                 StartUnobserved("Loading the recent activity",
-                                 [this] { _dashboardVM->LoadRecentActivitiesAsync(); });
-             },
-             nullptr});
-    AddPage({QStringLiteral("Lang.Nav.AllAccounts"), QStringLiteral("所有账号"),
-             QString::fromUtf16(AllAccountsGlyph), _accountListVM,
-             [this] {
-                 ReportWhenFailed(_accountListVM->LoadAsync(), this, &_messageService,
-                                  "Loading the accounts");
-             },
-             [this] { _accountListVM->OnLanguageChanged(); },
-             [this] { _accountListVM->RefreshIconColors(); }});
-    AddPage({QStringLiteral("Lang.Nav.Category"), QStringLiteral("分类管理"),
-             QString::fromUtf16(CategoryGlyph), _categoryListVM,
-             [this] { _categoryListVM->LoadAsync(); },
-             [this] { _categoryListVM->OnLanguageChanged(); }, nullptr});
-    AddPage({QStringLiteral("Lang.Nav.ServiceProvider"), QStringLiteral("服务商模板"),
-             QString::fromUtf16(ServiceProviderGlyph), _serviceProviderListVM,
-             [this] { _serviceProviderListVM->LoadAsync(); },
-             [this] { _serviceProviderListVM->OnLanguageChanged(); },
-             [this] { _serviceProviderListVM->RefreshIconColors(); }});
-    AddPage({QStringLiteral("Lang.Nav.Logs"), QStringLiteral("操作日志"),
-             QString::fromUtf16(LogsGlyph), _operationLogVM,
-             [this] { _operationLogVM->LoadAsync(); },
-             [this] {
-                 _operationLogVM->RefreshPageSizeOptions();
-                 _operationLogVM->UpdateDisplayedLogs();
-             },
-             nullptr});
-    AddPage({QStringLiteral("Lang.Nav.Backup"), QStringLiteral("数据备份"),
-             QString::fromUtf16(BackupGlyph), _backupVM, [this] { _backupVM->LoadDataAsync(); },
-             [this] { _backupVM->OnLanguageChanged(); }, nullptr});
-    AddPage({QStringLiteral("Lang.Nav.TimeSettings"), QStringLiteral("时间设置"),
-             QString::fromUtf16(TimeSettingsGlyph), _timeSettingsVM,
-             [this] { _timeSettingsVM->LoadSettingsAsync(); },
-             [this] { _timeSettingsVM->OnLanguageChanged(); }, nullptr});
-    AddPage({QStringLiteral("Lang.Nav.About"), QStringLiteral("关于"),
-             QString::fromUtf16(AboutGlyph), _aboutVM, nullptr, nullptr, nullptr});
+    // The sidebar in order; navigation, a language or theme change and the dialog host reach
+    // the pages in this order too.
+    AddPage(*_dashboardVM);
+    AddPage(*_accountListVM);
+    AddPage(*_categoryListVM);
+    AddPage(*_serviceProviderListVM);
+    AddPage(*_operationLogVM);
+    AddPage(*_backupVM);
+    AddPage(*_timeSettingsVM);
+    AddPage(*_aboutVM);
 
     // The dashboard is shown at once; before the store is opened (a first run) its load fails
     // and it loads again when the store is.
-    _selectedNavigationItem = _pages.front().Item;
+    _selectedNavigationItem = _navigationItems.front();
     StartBeforeStoreOpens("Loading the dashboard", [this] { _dashboardVM->LoadAsync(); });
 }
 
-MainViewModel::~MainViewModel() {
-    // Before the backup service goes: the page waits for the work it still runs with it.
-    delete std::exchange(_backupVM, nullptr);
+NavigationItem* MainViewModel::AddPage(IPage& page, QObject& viewModel) {
+    const PageEntry entry = page.Page();
+    auto* item = new NavigationItem(entry.BuiltInLabel, entry.Glyph, &viewModel, this);
+    _pages.push_back(&page);
+    _navigationItems.append(item);
+    if (_dialogHost != nullptr)
+        page.SetDialogHost(*_dialogHost);
+    return item;
 }
 
-NavigationItem* MainViewModel::AddPage(PageDefinition page) {
-    auto* item = new NavigationItem(page.BuiltInLabel, page.Icon, page.ViewModel, this);
-    _pages.push_back({std::move(page), item});
-    _navigationItems.append(item);
-    return item;
+void MainViewModel::SetDialogHost(IDialogHost& host) {
+    _dialogHost = &host;
+    for (IPage* page : _pages)
+        page->SetDialogHost(host);
+}
+
+QUrl MainViewModel::PageView(QObject* page) const {
+    for (qsizetype i = 0; i < _navigationItems.size(); ++i) {
+        if (_navigationItems[i]->ViewModel() == page)
+            return _pages[i]->Page().ViewUrl;
+    }
+    return {};
 }
 
 QList<QObject*> MainViewModel::NavigationItemObjects() const {
@@ -181,12 +102,13 @@ void MainViewModel::SetSelectedNavigationItem(NavigationItem* value) {
     RaisePropertyChanged(QStringLiteral("CurrentPage"));
     if (value == nullptr)
         return;
-    for (const Page& page : _pages) {
-        if (page.Item == value && page.Definition.Load) {
-            RunUserAction(&_messageService, "Loading a page", page.Definition.Load);
-            break;
-        }
-    }
+    const auto index = _navigationItems.indexOf(value);
+    if (index < 0)
+        return;
+    IPage* page = _pages[index];
+    QFuture<void> loading;
+    if (RunUserAction(&_messageService, "Loading a page", [&] { loading = page->Load(); }))
+        ReportWhenFailed(loading, this, &_messageService, "Loading a page");
 }
 
 QObject* MainViewModel::CurrentPage() const {
@@ -231,14 +153,13 @@ void MainViewModel::LoadAsync() {
 }
 
 void MainViewModel::InitializeSettingsAsync() {
-    const QString theme = _settingsRepository.GetValueAsync(QStringLiteral("Theme"));
+    const QString theme = _settingsRepository.Get(SettingKeys::Theme);
     if (UiApplication::Instance() != nullptr) {
         const bool dark = theme == u"Dark";
         AppAppearance::ApplyTheme(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
         SetThemeIcon(dark);
     }
-    const QString language = _settingsRepository.GetValueAsync(QStringLiteral("Language"));
-    SetLanguage(language.isNull() ? QStringLiteral("zh-CN") : language);
+    SetLanguage(_settingsRepository.Get(SettingKeys::Language));
 }
 
 void MainViewModel::ToggleTheme() {
@@ -249,33 +170,28 @@ void MainViewModel::ToggleTheme() {
     app->SetRequestedThemeVariant(dark ? UiApplication::ThemeVariant::Dark
                                        : UiApplication::ThemeVariant::Light);
     SetThemeIcon(dark);
-    for (const Page& page : _pages) {
-        if (page.Definition.OnThemeChanged)
-            StartUnobserved("Redrawing a page for the theme", page.Definition.OnThemeChanged);
-    }
+    for (IPage* page : _pages)
+        StartUnobserved("Redrawing a page for the theme", [page] { page->OnThemeChanged(); });
     StartUnobserved("Storing the theme", [&] {
-        _settingsRepository.SetValueAsync(QStringLiteral("Theme"),
-                                          dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+        _settingsRepository.Set(SettingKeys::Theme,
+                                dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
     });
 }
 
 void MainViewModel::ChangeLanguage(const QString& language) {
     SetLanguage(language);
-    StartUnobserved("Storing the language", [&] {
-        _settingsRepository.SetValueAsync(QStringLiteral("Language"), language);
-    });
+    StartUnobserved("Storing the language",
+                    [&] { _settingsRepository.Set(SettingKeys::Language, language); });
 }
 
 void MainViewModel::SetLanguage(const QString& language) {
     _currentLanguage = language;
     AppAppearance::ApplyLanguage(language);
     // Every label first, then the pages, so a page that reads a label sees the new one.
-    for (const Page& page : _pages)
-        page.Item->SetName(UiText::Get(page.Definition.LabelKey));
-    for (const Page& page : _pages) {
-        if (page.Definition.OnLanguageChanged)
-            StartUnobserved("Relabelling a page", page.Definition.OnLanguageChanged);
-    }
+    for (size_t i = 0; i < _pages.size(); ++i)
+        _navigationItems[i]->SetName(UiText::Get(_pages[i]->Page().LabelKey));
+    for (IPage* page : _pages)
+        StartUnobserved("Relabelling a page", [page] { page->OnLanguageChanged(); });
 }
 
 void MainViewModel::AddAccountAsync(const AccountPtr& account) {
@@ -288,6 +204,15 @@ void MainViewModel::UpdateAccountAsync(const AccountPtr& account) {
 
 void MainViewModel::DeleteAccountAsync(AccountItemViewModel* item) {
     _accountListVM->DeleteAccountAsync(item);
+}
+
+void MainViewModel::NavigateTo(const QString& labelKey) {
+    for (IPage* page : _pages) {
+        if (page->Page().LabelKey == labelKey) {
+            SelectPage(page);
+            return;
+        }
+    }
 }
 
 void MainViewModel::NavigateToAccountList() {
@@ -316,11 +241,8 @@ void MainViewModel::SetThemeIcon(bool dark) {
              QStringLiteral("ThemeIconColor"));
 }
 
-void MainViewModel::SelectPage(const QObject* viewModel) {
-    for (const Page& page : _pages) {
-        if (page.Definition.ViewModel == viewModel) {
-            SetSelectedNavigationItem(page.Item);
-            return;
-        }
-    }
+void MainViewModel::SelectPage(const IPage* page) {
+    const auto found = std::find(_pages.cbegin(), _pages.cend(), page);
+    if (found != _pages.cend())
+        SetSelectedNavigationItem(_navigationItems[found - _pages.cbegin()]);
 }

@@ -2,6 +2,7 @@
 
 #include "models/Account.h"
 #include "viewmodels/INavigation.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
@@ -18,44 +19,29 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
-#include <functional>
-#include <memory>
+#include <concepts>
 #include <vector>
 
 class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IAccountService;
+class ICategoryService;
+class IDialogHost;
 class IMessageService;
 class INtpTimeProvider;
 class IOtpService;
 class ISecurityService;
 class OperationLogRepository;
-class ServiceProviderRepository;
+class ServiceProviderService;
 class SettingsRepository;
 
-// One page of the main window: its sidebar entry and how it follows the window. Every reaction
-// may be empty; a failing load is logged and shown to the user.
-struct PageDefinition {
-    // The UI text of the sidebar label, and the label shown before any language is applied.
-    QString LabelKey;
-    QString BuiltInLabel;
-    // Path data of a 24 by 24 glyph, filled even-odd.
-    QString Icon;
-    QObject* ViewModel = nullptr;
-    // Runs when the page is selected.
-    std::function<void()> Load;
-    // Runs after the UI texts changed language, in page order.
-    std::function<void()> OnLanguageChanged;
-    // Runs after the theme changed, in page order.
-    std::function<void()> OnThemeChanged;
-};
-
-// The main window's root view model: owns every page, offers the eight sidebar items whose
+// The main window's root view model: owns every page, offers one sidebar item per page whose
 // selection decides the page shown, hosts the setup wizard in place of the pages, switches
 // theme and language at run time, and hands account changes to the account list. Navigation,
-// language and theme changes walk one ordered table of pages.
+// language and theme changes and the window's dialog host walk one ordered list of pages.
 class MainViewModel : public ViewModelBase, public INavigation, public ICategoryPageHost {
     Q_OBJECT
     Q_PROPERTY(QList<QObject*> NavigationItems READ NavigationItemObjects CONSTANT)
@@ -67,6 +53,8 @@ class MainViewModel : public ViewModelBase, public INavigation, public ICategory
         bool IsSetupWizardVisible READ IsSetupWizardVisible NOTIFY IsSetupWizardVisibleChanged)
     Q_PROPERTY(bool IsSidebarExpanded READ IsSidebarExpanded NOTIFY IsSidebarExpandedChanged)
     Q_PROPERTY(QString ThemeIcon READ ThemeIcon NOTIFY ThemeIconChanged)
+    // "#666666" (light) or "#FFFFFF" (dark), with ThemeIcon; the window draws the button in
+    // Theme's colour of the same values.
     Q_PROPERTY(QString ThemeIconColor READ ThemeIconColor NOTIFY ThemeIconColorChanged)
     Q_PROPERTY(DashboardViewModel* DashboardVM READ DashboardVM CONSTANT)
     Q_PROPERTY(AccountListViewModel* AccountListVM READ AccountListVM CONSTANT)
@@ -86,23 +74,36 @@ public:
     static inline const QString DarkIconColor = QStringLiteral("#FFFFFF");
 
     // Creates the pages and the navigation items and selects the dashboard, which starts its
-    // loading. Failures of the loads a user starts are shown through `messageService`.
+    // loading. Failures of the loads a user starts are shown through `messageService`. The
+    // services must outlive the view model.
     MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
-                  CategoryRepository& categoryRepository,
+                  CategoryRepository& categoryRepository, ICategoryService& categoryService,
                   OperationLogRepository& operationLogRepository,
                   SettingsRepository& settingsRepository,
-                  ServiceProviderRepository& serviceProviderRepository, IOtpService& otpService,
-                  ISecurityService& securityService, INtpTimeProvider& ntpTimeProvider,
-                  IMessageService& messageService, QObject* parent = nullptr);
-    ~MainViewModel() override;
+                  ServiceProviderService& serviceProviderService, IOtpService& otpService,
+                  ISecurityService& securityService, BackupService& backupService,
+                  INtpTimeProvider& ntpTimeProvider, IMessageService& messageService,
+                  QObject* parent = nullptr);
 
-    // Appends a page to the table and its entry to the sidebar; returns the entry.
-    NavigationItem* AddPage(PageDefinition page);
+    // Appends the page, which is its own view model, to the list and its entry, with the built-in
+    // label, to the sidebar; returns the entry. A page added after SetDialogHost gets the host at
+    // once. The page must outlive this view model.
+    template <std::derived_from<IPage> Page> NavigationItem* AddPage(Page& page) {
+        static_assert(std::derived_from<Page, QObject>, "a page is its own view model");
+        return AddPage(page, page);
+    }
+    // The pages in sidebar order, the same order as NavigationItems.
+    const std::vector<IPage*>& Pages() const { return _pages; }
+    // Hands every page, and every page added later, the window's dialog host.
+    void SetDialogHost(IDialogHost& host);
+    // The view of `page` when it is one of Pages(), else an empty URL (the wizard, none).
+    Q_INVOKABLE QUrl PageView(QObject* page) const;
 
     const QList<NavigationItem*>& NavigationItems() const { return _navigationItems; }
     QList<QObject*> NavigationItemObjects() const;
     NavigationItem* SelectedNavigationItem() const { return _selectedNavigationItem; }
-    // Selecting another item shows its page and starts that page's load, unobserved.
+    // Selecting another item shows its page and starts that page's load; a failure of the load
+    // is logged and shown to the user as an error toast.
     void SetSelectedNavigationItem(NavigationItem* value);
     // The wizard while it runs, else the selected item's page, else none.
     QObject* CurrentPage() const;
@@ -145,9 +146,10 @@ public:
     void UpdateAccountAsync(const AccountPtr& account);
     void DeleteAccountAsync(AccountItemViewModel* item);
 
-    Q_INVOKABLE void NavigateToAccountList() override;
-    Q_INVOKABLE void NavigateToBackup() override;
-    Q_INVOKABLE void NavigateToTimeSettings() override;
+    void NavigateTo(const QString& labelKey) override;
+    Q_INVOKABLE void NavigateToAccountList();
+    Q_INVOKABLE void NavigateToBackup();
+    Q_INVOKABLE void NavigateToTimeSettings();
     // Asks the window to open the QR import.
     Q_INVOKABLE void RequestQrImport() override;
     // The category page changed accounts.
@@ -164,17 +166,12 @@ signals:
     void QrImportRequested();
 
 private:
-    struct Page {
-        PageDefinition Definition;
-        NavigationItem* Item;
-    };
-
+    NavigationItem* AddPage(IPage& page, QObject& viewModel);
     void SetThemeIcon(bool dark);
-    void SelectPage(const QObject* viewModel);
+    void SelectPage(const IPage* page);
 
     SettingsRepository& _settingsRepository;
     IMessageService& _messageService;
-    std::unique_ptr<BackupService> _backupService;
     DashboardViewModel* _dashboardVM;
     AccountListViewModel* _accountListVM;
     CategoryListViewModel* _categoryListVM;
@@ -184,8 +181,10 @@ private:
     TimeSettingsViewModel* _timeSettingsVM;
     AboutViewModel* _aboutVM;
     SettingsViewModel* _settingsVM;
-    std::vector<Page> _pages;
+    // Parallel lists: the item at an index shows the page at that index.
+    std::vector<IPage*> _pages;
     QList<NavigationItem*> _navigationItems;
+    IDialogHost* _dialogHost = nullptr;
     QString _themeIcon;
     QString _themeIconColor;
     bool _isSidebarExpanded = true;

@@ -10,7 +10,7 @@
 // The main window's toast: shows every notice of the message service for about three seconds,
 // fading in and out. The view animates opacity and top margin (0.3 s) as they change here.
 //
-// Display sequence of a notice: appearance and text at once, opacity 0 and top margin 14,
+// Display sequence of a notice: kind and text at once, opacity 0 and top margin 14,
 // visible; after 16 ms (so the start state is laid out first) opacity 1 and margin 24; after
 // 3000 ms opacity 0 and margin 14; after 300 ms hidden. A newer notice takes over at once; the
 // older sequence's waits still run out, but it stops at its next check and touches nothing.
@@ -20,10 +20,9 @@ class ToastController : public ViewModelBase {
     Q_PROPERTY(double Opacity READ Opacity NOTIFY OpacityChanged)
     Q_PROPERTY(int TopMargin READ TopMargin NOTIFY TopMarginChanged)
     Q_PROPERTY(QString Message READ Message NOTIFY MessageChanged)
-    Q_PROPERTY(QString Background READ Background NOTIFY BackgroundChanged)
-    Q_PROPERTY(QString IconColor READ IconColor NOTIFY IconColorChanged)
-    // Path data of a 24 by 24 glyph.
-    Q_PROPERTY(QString Icon READ Icon NOTIFY IconChanged)
+    // The kind of the notice shown, a MessageType value; the view draws each kind in its own
+    // colours and glyph.
+    Q_PROPERTY(int Kind READ Kind NOTIFY KindChanged)
 
 public:
     static constexpr int LayoutDelayMs = 16;
@@ -46,21 +45,17 @@ public:
     double Opacity() const { return _opacity; }
     int TopMargin() const { return _topMargin; }
     const QString& Message() const { return _message; }
-    const QString& Background() const { return _background; }
-    const QString& IconColor() const { return _iconColor; }
-    const QString& Icon() const { return _icon; }
+    int Kind() const { return _kind; }
 
 signals:
     void IsVisibleChanged();
     void OpacityChanged();
     void TopMarginChanged();
     void MessageChanged();
-    void BackgroundChanged();
-    void IconColorChanged();
-    void IconChanged();
+    void KindChanged();
 
 private:
-    void SetAppearance(MessageType type);
+    void SetKind(MessageType type);
     void SetState(double opacity, int topMargin);
     // Runs `step` after `delayMs` unless a newer notice has come meanwhile.
     void After(int delayMs, quint64 sequence, std::function<void()> step);
@@ -72,7 +67,6 @@ private:
     double _opacity = 0;
     int _topMargin = HiddenTopMargin;
     QString _message;
-    QString _background;
-    QString _iconColor;
-    QString _icon;
+    // The view starts with the warning look; every notice sets its own.
+    int _kind = static_cast<int>(MessageType::Warning);
 };

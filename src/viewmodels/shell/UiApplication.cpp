@@ -1,6 +1,7 @@
 #include "viewmodels/shell/UiApplication.h"
 
 #include "utils/SvgImageHelper.h"
+#include "viewmodels/UiText.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ UiApplication::UiApplication(QObject* parent) : QObject(parent) {
     if (s_instance != nullptr)
         throw std::logic_error("Only one UiApplication may run at a time");
     s_instance = this;
+    UiText::Install(&_resources);
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->installEventFilter(this);
     // Icons are drawn for the theme in effect, also on threads that may not ask this object.
@@ -34,6 +36,7 @@ UiApplication::UiApplication(QObject* parent) : QObject(parent) {
 }
 
 UiApplication::~UiApplication() {
+    UiText::Install(nullptr);
     s_instance = nullptr;
     SvgImageHelper::SetDarkMode(false);
 }

@@ -4,10 +4,10 @@
 
 #include <QObject>
 
-// The running application as the views see it: its resources (the UI texts) and the theme
-// variant it requests. There is at most one at a time; the shell creates it before any view and
-// keeps it until the views are gone. Without one, text lookups give their keys back and the
-// appearance switches do nothing.
+// The running application as the views see it: its resources (the UI texts, which it installs
+// for UiText's lookups) and the theme variant it requests. There is at most one at a time; the
+// shell creates it before any view and keeps it until the views are gone. Without one, text
+// lookups give their keys back and the appearance switches do nothing.
 class UiApplication : public QObject {
     Q_OBJECT
     Q_PROPERTY(ThemeVariant RequestedThemeVariant READ RequestedThemeVariant WRITE

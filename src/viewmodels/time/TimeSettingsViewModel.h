@@ -1,11 +1,12 @@
 #pragma once
 
 #include "models/DateTime.h"
+#include "viewmodels/BackgroundRunner.h"
+#include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/time/NtpServerOption.h"
 
 #include <QString>
-#include <QThreadPool>
 
 #include <optional>
 
@@ -17,7 +18,7 @@ class SettingsRepository;
 // corrected against an NTP server), which server, the user's own servers, and a test that asks a
 // server for its time. The choice is stored only; the clock reads it at the next start, and a
 // test changes neither the clock nor a setting.
-class TimeSettingsViewModel : public ViewModelBase {
+class TimeSettingsViewModel : public ViewModelBase, public IPage {
     Q_OBJECT
     Q_PROPERTY(
         bool UseSystemTime READ UseSystemTime WRITE SetUseSystemTime NOTIFY UseSystemTimeChanged)
@@ -65,7 +66,14 @@ public:
     void LoadSettingsAsync();
     // Names the servers and the last test outcome in the current language; the list, the
     // user's servers and the selection stay as they are.
-    void OnLanguageChanged();
+    void OnLanguageChanged() override;
+
+    PageEntry Page() const override;
+    // LoadSettingsAsync.
+    QFuture<void> Load() override {
+        LoadSettingsAsync();
+        return QtFuture::makeReadyFuture();
+    }
     // Tests the selected server off the UI thread; the outcome lands in TestResult. Never throws.
     Q_INVOKABLE void TestNtpConnectionAsync();
     // Adds the custom box's text as a server of the user's and selects it. A blank, over-long
@@ -141,6 +149,7 @@ private:
     // earlier or ended test is dropped.
     quint64 _testCount = 0;
     quint64 _runningTest = 0;
-    // Runs the test queries, so that the page can wait for its own ones.
-    QThreadPool _testPool;
+    // Runs the test queries side by side, so that a query stuck in name resolution holds up no
+    // later test; last, so that it goes first and waits for them.
+    BackgroundRunner _queries{BackgroundRunner::Order::SideBySide};
 };

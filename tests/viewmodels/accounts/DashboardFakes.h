@@ -12,12 +12,18 @@ public:
     DateTime UtcNow() const override { return Now; }
 };
 
-// Navigation that records where it was asked to go.
+// Navigation that records where it was asked to go: the account and backup pages by a short
+// name, any other page by its label key.
 class FakeNavigation : public INavigation {
 public:
     QStringList Calls;
-    void NavigateToAccountList() override { Calls << QStringLiteral("accounts"); }
-    void NavigateToBackup() override { Calls << QStringLiteral("backup"); }
-    void NavigateToTimeSettings() override { Calls << QStringLiteral("time"); }
+    void NavigateTo(const QString& labelKey) override {
+        if (labelKey == u"Lang.Nav.AllAccounts")
+            Calls << QStringLiteral("accounts");
+        else if (labelKey == u"Lang.Nav.Backup")
+            Calls << QStringLiteral("backup");
+        else
+            Calls << labelKey;
+    }
     void RequestQrImport() override { Calls << QStringLiteral("qr"); }
 };

@@ -253,7 +253,7 @@ private slots:
         const auto form = Form(original);
         form->SetName(name);
         form->SetSecret(secret);
-        form->SetTypeValue(type);
+        form->SetTypeIndex(type);
         form->SetDigits(digits);
         form->SetPeriod(period);
         const QVariant result = form->Save();

@@ -299,10 +299,10 @@ private slots:
         const QVariant saved = form->Save();
         if (!outcome.contains(u'|')) {
             QVERIFY(!saved.isValid());
-            QCOMPARE(form->InputError(), outcome);
+            QCOMPARE(form->ErrorText(), outcome);
             // Editing a field takes the complaint away.
             form->SetName(name + u'x');
-            QCOMPARE(form->InputError(), QStringLiteral(""));
+            QCOMPARE(form->ErrorText(), QStringLiteral(""));
             return;
         }
         QVERIFY(saved.canConvert<AccountList>());
@@ -314,7 +314,7 @@ private slots:
                      .join(u'|'),
                  outcome);
         QCOMPARE(a.Type(), static_cast<OtpType>(type));
-        QCOMPARE(form->InputError(), QStringLiteral(""));
+        QCOMPARE(form->ErrorText(), QStringLiteral(""));
     }
 
     void saveTakesWhatTheOpenTabHolds() {

@@ -6,9 +6,12 @@
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/AccountService.h"
+#include "services/CategoryService.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
 #include "services/StorageService.h"
+#include "support/CategoryRows.h"
 #include "support/FakeDialogHost.h"
 #include "support/LogLines.h"
 #include "support/TempDataHome.h"
@@ -60,10 +63,12 @@ struct CategoryPageFixture {
     AccountRepository AccountRows{Database};
     CategoryRepository Categories{Database};
     OperationLogRepository Logs{Database};
+    OperationLogWriter LogWriter{Logs};
     SecurityService Security{Settings, AccountRows};
-    StorageService Store{Database, AccountRows, Settings, Logs, Security};
+    StorageService Store{Database, AccountRows, Settings, LogWriter, Security};
     AccountService Service{Store};
     FailingAccountService Accounts{Service};
+    CategoryService CategoryStore{Categories, AccountRows, Accounts, Security, LogWriter};
     MessageService Messages;
     FakeCategoryPageHost Host;
     FakeDialogHost Dialogs;
@@ -72,19 +77,13 @@ struct CategoryPageFixture {
     CategoryPageFixture() {
         Database.InitializeAsync();
         Security.UnlockOnStartupAsync();
-        Vm = std::make_unique<CategoryListViewModel>(Categories, Accounts, Host, Logs, Settings,
-                                                     AccountRows, Security, Messages);
+        Vm = std::make_unique<CategoryListViewModel>(CategoryStore, Host, Settings, Messages);
         Vm->SetDialogHost(Dialogs);
     }
 
     CategoryPtr AddCategory(const QString& name, int sortOrder,
                             const QString& description = QStringLiteral("")) {
-        auto category = std::make_shared<Category>();
-        category->SetName(name);
-        category->SetDescription(description);
-        category->SetSortOrder(sortOrder);
-        Categories.AddAsync(*category);
-        return category;
+        return StoreCategory(Categories, name, sortOrder, description);
     }
     // Through the store (its secret sealed) when the test saves it, else straight into the
     // table, which costs no key derivation.

@@ -499,6 +499,31 @@ private slots:
                                             "2024-06-01 08:00:00,op.add_category,'@home,\n"));
     }
 
+    // The log names accounts and what was done to them: the file is its owner's alone, also when
+    // it replaces one that others could read.
+    void exportIsForTheOwnerAlone_data() {
+        QTest::addColumn<bool>("replacesReadable");
+        QTest::newRow("new file") << false;
+        QTest::newRow("replacing a readable file") << true;
+    }
+    void exportIsForTheOwnerAlone() {
+        QFETCH(bool, replacesReadable);
+        _store->AddCategories(1);
+        Vm().LoadAsync();
+        _host.Answer = _store->Home.Path() + QStringLiteral("/logs.csv");
+        if (replacesReadable) {
+            QFile old(_host.Answer);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther));
+        }
+        Vm().ExportLogsCommand()->Execute();
+        QCOMPARE(Vm().LoadError(), QStringLiteral("Export successful!"));
+        QCOMPARE(QFile::permissions(_host.Answer) &
+                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void exportOutcomes() {
         _store->AddCategories(2);
         Vm().LoadAsync();

@@ -6,7 +6,9 @@
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
 #include "services/IMessageService.h"
+#include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
+#include "services/ServiceProviderService.h"
 #include "support/FakeDialogHost.h"
 #include "support/LogLines.h"
 #include "support/TempDataHome.h"
@@ -24,7 +26,9 @@ struct ProviderPageFixture {
     SettingsRepository Settings{Database};
     AccountRepository AccountRows{Database};
     OperationLogRepository Logs{Database};
+    OperationLogWriter LogWriter{Logs};
     ServiceProviderRepository Providers{Database};
+    ServiceProviderService ProviderStore{Providers, LogWriter};
     SecurityService Security{Settings, AccountRows};
     MessageService Messages;
     FakeDialogHost Dialogs;
@@ -34,7 +38,7 @@ struct ProviderPageFixture {
     ProviderPageFixture() {
         Database.InitializeAsync();
         Security.UnlockOnStartupAsync();
-        Vm = std::make_unique<ServiceProviderListViewModel>(Providers, Logs, AccountRows, Security,
+        Vm = std::make_unique<ServiceProviderListViewModel>(ProviderStore, AccountRows, Security,
                                                             Messages);
         Vm->SetDialogHost(Dialogs);
     }

@@ -320,19 +320,23 @@ private slots:
         QCOMPARE(pick.Filters.front().Patterns, QStringList{"*.svg"});
     }
 
-    // A cancelled picker or a refused file (with a warning) goes back to the entry selected
-    // before, never silently to no icon.
+    // A cancelled picker or a refused file goes back to the entry selected before, never
+    // silently to no icon; a refused file is warned of with the text of its own reason.
     void failedUploadRestoresTheChoiceBefore_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("warned");
-        QTest::newRow("cancelled") << QByteArray() << false;
-        QTest::newRow("no svg") << QByteArray("<html/>") << true;
-        QTest::newRow("entity") << QByteArray("<!DOCTYPE svg [<!ENTITY a \"b\">]><svg/>") << true;
-        QTest::newRow("too large") << QByteArray("<svg/>").append(1024 * 1024, ' ') << true;
+        QTest::addColumn<QString>("warning"); // empty for none
+        QTest::newRow("cancelled") << QByteArray() << "";
+        QTest::newRow("no svg") << QByteArray("<html/>") << "Lang.ServiceProvider.SvgError.NotSvg";
+        QTest::newRow("entity") << QByteArray("<!DOCTYPE svg [<!ENTITY a \"b\">]><svg/>")
+                                << "Lang.ServiceProvider.SvgError.Unsafe";
+        QTest::newRow("not well-formed")
+            << QByteArray("<svg><g></svg>") << "Lang.ServiceProvider.SvgError.Unsafe";
+        QTest::newRow("too large") << QByteArray("<svg/>").append(1024 * 1024, ' ')
+                                   << "Lang.ServiceProvider.SvgError.TooLarge";
     }
     void failedUploadRestoresTheChoiceBefore() {
         QFETCH(QByteArray, content);
-        QFETCH(bool, warned);
+        QFETCH(QString, warning);
         Upload(FirstSvg);
         IconOption* before = f->Vm->SelectedIcon();
         QSignalSpy warnings(&f->Messages, &IMessageService::MessageRequested);
@@ -341,9 +345,12 @@ private slots:
         f->Vm->OnServiceProviderIconSelectionChanged(2);
         QCOMPARE(f->Vm->SelectedIcon(), before);
         QCOMPARE(f->Vm->AvailableIcons().size(), 3);
-        QCOMPARE(warnings.size(), warned ? 1 : 0);
-        if (warned)
-            QCOMPARE(warnings.first().first().value<MessageEventArgs>().Type, MessageType::Warning);
+        QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty()) {
+            const auto shown = warnings.first().first().value<MessageEventArgs>();
+            QCOMPARE(shown.Type, MessageType::Warning);
+            QCOMPARE(shown.Message, warning);
+        }
     }
 
     // A provider without an icon opens on the no-icon entry even after an upload on the page;

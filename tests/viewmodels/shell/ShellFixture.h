@@ -6,17 +6,23 @@
 #include "data/OperationLogRepository.h"
 #include "data/ServiceProviderRepository.h"
 #include "data/SettingsRepository.h"
+#include "services/BackupService.h"
+#include "services/CategoryService.h"
 #include "services/ClipboardClearService.h"
 #include "services/IAccountService.h"
 #include "services/IMessageService.h"
 #include "services/INtpTimeProvider.h"
+#include "services/OperationLogWriter.h"
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
 #include "services/ServiceErrors.h"
+#include "services/ServiceProviderService.h"
 #include "services/StorageService.h"
 #include "services/TimeService.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/shell/MainViewModel.h"
+
+#include <QTest>
 
 #include <memory>
 
@@ -85,16 +91,20 @@ struct ShellFixture {
     AccountRepository Accounts{Database};
     CategoryRepository Categories{Database};
     OperationLogRepository Logs{Database};
+    OperationLogWriter LogWriter{Logs};
     SettingsRepository Settings{Database};
     ServiceProviderRepository Providers{Database};
+    ServiceProviderService ProviderStore{Providers, LogWriter};
     SecurityService Security{Settings, Accounts};
-    StorageService Storage{Database, Accounts, Settings, Logs, Security};
+    StorageService Storage{Database, Accounts, Settings, LogWriter, Security};
     FakeAccountService AccountService;
+    CategoryService CategoryStore{Categories, Accounts, AccountService, Security, LogWriter};
     SilentNtpTimeProvider Ntp;
     TimeService Time{Settings, Ntp};
     OtpService Otp{Time};
     ClipboardClearService Clipboard;
     MessageService Messages;
+    BackupService Backup{Accounts, Categories, Settings, Logs, Security};
 
     void InitializeDatabase() {
         Database.InitializeAsync();
@@ -102,7 +112,19 @@ struct ShellFixture {
     }
 
     std::unique_ptr<MainViewModel> BuildMainViewModel() {
-        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, Logs, Settings,
-                                               Providers, Otp, Security, Ntp, Messages);
+        return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, CategoryStore,
+                                               Logs, Settings, ProviderStore, Otp, Security, Backup,
+                                               Ntp, Messages);
+    }
+
+    // Test data with one row a page of the main view model, named by its label key, with the
+    // page's place in Pages() in the column "index". Reads the page list of a view model built
+    // for the purpose (a data function runs before the test's own set-up).
+    static void AddPageRows() {
+        QTest::addColumn<int>("index");
+        ShellFixture shell;
+        const auto vm = shell.BuildMainViewModel();
+        for (size_t i = 0; i < vm->Pages().size(); ++i)
+            QTest::newRow(qPrintable(vm->Pages()[i]->Page().LabelKey)) << int(i);
     }
 };

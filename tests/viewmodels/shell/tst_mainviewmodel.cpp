@@ -1,37 +1,37 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/shell/AppAppearance.h"
+#include "viewmodels/shell/FakePage.h"
 #include "viewmodels/shell/ShellFixture.h"
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using ThemeVariant = UiApplication::ThemeVariant;
 
 namespace {
 
-// What each page shows after a load that saw the changes of ChangeEveryPagesData.
-bool ShowsChangedData(const MainViewModel& vm, int index) {
-    switch (index) {
-    case 0:
-        return vm.DashboardVM()->AccountCount() == 1;
-    case 1:
-        return vm.AccountListVM()->Accounts().size() == 1;
-    case 2:
-        return vm.CategoryListVM()->Categories().size() == 1;
-    case 3:
-        return vm.ServiceProviderListVM()->Providers().size() == 1;
-    case 4:
-        return vm.OperationLogVM()->LogCount() == 1;
-    case 5:
-        return vm.BackupVM()->AccountCount() == 1;
-    case 6:
-        return vm.TimeSettingsVM()->UseNtpTime();
-    default:
-        return false;
-    }
+// What each page shows after a load that saw the changes of ChangeEveryPagesData; the About page
+// shows nothing that changes.
+QHash<const QObject*, std::function<bool()>> ChangedDataShown(const MainViewModel& vm) {
+    return {
+        {vm.DashboardVM(), [&vm] { return vm.DashboardVM()->AccountCount() == 1; }},
+        {vm.AccountListVM(), [&vm] { return vm.AccountListVM()->Accounts().size() == 1; }},
+        {vm.CategoryListVM(), [&vm] { return vm.CategoryListVM()->Categories().size() == 1; }},
+        {vm.ServiceProviderListVM(),
+         [&vm] { return vm.ServiceProviderListVM()->Providers().size() == 1; }},
+        {vm.OperationLogVM(), [&vm] { return vm.OperationLogVM()->LogCount() == 1; }},
+        {vm.BackupVM(), [&vm] { return vm.BackupVM()->AccountCount() == 1; }},
+        {vm.TimeSettingsVM(), [&vm] { return vm.TimeSettingsVM()->UseNtpTime(); }},
+    };
+}
+
+bool ShowsChangedData(const MainViewModel& vm, const QObject* page) {
+    const auto shown = ChangedDataShown(vm).value(page);
+    return shown && shown();
 }
 
 // Records property changes of every page, sidebar labels and dictionary switches in order.
@@ -104,43 +104,39 @@ private slots:
         _shell->Accounts.AddAsync(*FakeAccountService::Make("alice", "GitHub"));
         const auto vm = _shell->BuildMainViewModel();
 
-        QCOMPARE(vm->NavigationItems().size(), 8);
+        QCOMPARE(vm->NavigationItems().size(), qsizetype(vm->Pages().size()));
         QCOMPARE(vm->SelectedNavigationItem(), vm->NavigationItems()[0]);
         QCOMPARE(vm->CurrentPage(), vm->DashboardVM());
         QCOMPARE(vm->DashboardVM()->AccountCount(), 1);
         // Built-in labels, the moon in grey, expanded, Chinese.
         QCOMPARE(vm->NavigationItems()[0]->Name(), QStringLiteral("仪表盘"));
-        QCOMPARE(vm->NavigationItems()[7]->Name(), QStringLiteral("关于"));
+        QCOMPARE(vm->NavigationItems().back()->Name(), QStringLiteral("关于"));
         QCOMPARE(vm->ThemeIcon(), MainViewModel::MoonIconData);
         QCOMPARE(vm->ThemeIconColor(), QStringLiteral("#666666"));
         QVERIFY(vm->IsSidebarExpanded());
         QCOMPARE(vm->CurrentLanguage(), QStringLiteral("zh-CN"));
-        // Every glyph is its own, and every item shows a different page.
+        // Every glyph is its own, and every item shows a different page: its own.
         QSet<QString> icons;
         QSet<QObject*> pages;
-        for (const NavigationItem* item : vm->NavigationItems()) {
+        for (qsizetype i = 0; i < vm->NavigationItems().size(); ++i) {
+            const NavigationItem* item = vm->NavigationItems()[i];
             icons.insert(item->Icon());
             pages.insert(item->ViewModel());
+            QCOMPARE(vm->PageView(item->ViewModel()), vm->Pages()[i]->Page().ViewUrl);
+            QCOMPARE(item->Name(), vm->Pages()[i]->Page().BuiltInLabel);
         }
-        QCOMPARE(icons.size(), 8);
-        QCOMPARE(pages.size(), 8);
+        QCOMPARE(icons.size(), vm->NavigationItems().size());
+        QCOMPARE(pages.size(), vm->NavigationItems().size());
         QVERIFY(!pages.contains(vm->SettingsVM()));
     }
 
-    void selectingAnItemStartsExactlyItsPagesLoad_data() {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<bool>("loads");
-        const char* names[] = {"dashboard", "accounts", "categories", "providers",
-                               "log",       "backup",   "time",       "about"};
-        for (int i = 0; i < 8; ++i)
-            QTest::newRow(names[i]) << i << (i != 7);
-    }
+    void selectingAnItemStartsExactlyItsPagesLoad_data() { ShellFixture::AddPageRows(); }
     void selectingAnItemStartsExactlyItsPagesLoad() {
         QFETCH(int, index);
-        QFETCH(bool, loads);
         const auto vm = _shell->BuildMainViewModel();
         // Start from another page, so that selecting `index` is a change.
-        vm->SetSelectedNavigationItem(vm->NavigationItems()[index == 0 ? 7 : 0]);
+        vm->SetSelectedNavigationItem(index == 0 ? vm->NavigationItems().back()
+                                                 : vm->NavigationItems().front());
         ChangeEveryPagesData();
 
         QSignalSpy pageChanges(vm.get(), &MainViewModel::CurrentPageChanged);
@@ -151,9 +147,10 @@ private slots:
         QCOMPARE(vm->CurrentPage(), item->ViewModel());
         // The account page reads off the UI thread.
         QTRY_VERIFY(!vm->AccountListVM()->IsLoading());
-        for (int page = 0; page < 8; ++page)
-            QVERIFY2(ShowsChangedData(*vm, page) == (loads && page == index),
-                     qPrintable(QStringLiteral("page %1").arg(page)));
+        for (const NavigationItem* other : vm->NavigationItems())
+            QVERIFY2(ShowsChangedData(*vm, other->ViewModel()) ==
+                         (ChangedDataShown(*vm).contains(other->ViewModel()) && other == item),
+                     qPrintable(other->Name()));
     }
 
     void reselectingTheCurrentItemLoadsNothing() {
@@ -167,7 +164,7 @@ private slots:
         vm->SetSelectedNavigationItem(vm->NavigationItems()[1]);
         QCOMPARE(pageChanges.count(), 0);
         QCOMPARE(_shell->AccountService.Reads, reads);
-        QVERIFY(!ShowsChangedData(*vm, 1));
+        QVERIFY(!ShowsChangedData(*vm, vm->AccountListVM()));
     }
 
     void emptySelectionShowsNoPage() {
@@ -196,45 +193,39 @@ private slots:
         QTRY_VERIFY(toasts.contains(QStringLiteral("Locked")));
     }
 
-    // A page added to the table is shown, loaded and relabelled like the built-in ones.
+    // A page added to the list is shown, loaded and relabelled like the built-in ones.
     void anAddedPageIsLoadedAndRelabelled() {
         const auto vm = _shell->BuildMainViewModel();
-        ViewModelBase page;
-        int loads = 0;
-        int languageChanges = 0;
-        int themeChanges = 0;
-        NavigationItem* item = vm->AddPage(
-            {QStringLiteral("Lang.Nav.About"), QStringLiteral("built-in"), QStringLiteral("M0 0z"),
-             &page, [&] { ++loads; }, [&] { ++languageChanges; }, [&] { ++themeChanges; }});
-        QCOMPARE(vm->NavigationItems().size(), 9);
+        FakePage page({QStringLiteral("Lang.Nav.About"), QStringLiteral("built-in"),
+                       QStringLiteral("M0 0z"), QUrl()});
+        NavigationItem* item = vm->AddPage(page);
+        QCOMPARE(vm->NavigationItems().back(), item);
+        QCOMPARE(vm->Pages().back(), &page);
         QCOMPARE(item->Name(), QStringLiteral("built-in"));
 
         vm->SetSelectedNavigationItem(item);
         QCOMPARE(vm->CurrentPage(), &page);
-        QCOMPARE(loads, 1);
+        QCOMPARE(page.Loads, 1);
 
         vm->SetLanguage(QStringLiteral("en-US"));
         QCOMPARE(item->Name(), UiText::Get(QStringLiteral("Lang.Nav.About")));
         QCOMPARE(item->Name(), QStringLiteral("About"));
-        QCOMPARE(languageChanges, 1);
+        QCOMPARE(page.LanguageChanges, 1);
         vm->ToggleTheme();
-        QCOMPARE(themeChanges, 1);
-        QCOMPARE(loads, 1);
+        QCOMPARE(page.ThemeChanges, 1);
+        QCOMPARE(page.Loads, 1);
     }
 
     // A load the user starts by navigating is logged and shown; a failing reaction to a language
     // switch is logged and does not stop the pages after it.
     void failuresAreLoggedAndShown() {
         const auto vm = _shell->BuildMainViewModel();
-        ViewModelBase failing;
-        ViewModelBase after;
-        int afterLanguageChanges = 0;
-        NavigationItem* item =
-            vm->AddPage({QStringLiteral("Lang.Nav.About"), QString(), QString(), &failing,
-                         [] { throw std::runtime_error("Locked"); },
-                         [] { throw std::runtime_error("no such table"); }, nullptr});
-        vm->AddPage({QStringLiteral("Lang.Nav.About"), QString(), QString(), &after, nullptr,
-                     [&] { ++afterLanguageChanges; }, nullptr});
+        FakePage failing({QStringLiteral("Lang.Nav.About"), QString(), QString(), QUrl()});
+        failing.OnLoad = [] { throw std::runtime_error("Locked"); };
+        failing.OnLanguage = [] { throw std::runtime_error("no such table"); };
+        FakePage after({QStringLiteral("Lang.Nav.About"), QString(), QString(), QUrl()});
+        NavigationItem* item = vm->AddPage(failing);
+        vm->AddPage(after);
         QList<MessageEventArgs> toasts;
         QObject::connect(&_shell->Messages, &IMessageService::MessageRequested,
                          [&](const MessageEventArgs& e) { toasts << e; });
@@ -247,7 +238,7 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg, "Relabelling a page failed: no such table");
         vm->SetLanguage(QStringLiteral("en-US"));
-        QCOMPARE(afterLanguageChanges, 1);
+        QCOMPARE(after.LanguageChanges, 1);
         QCOMPARE(toasts.count(), 1);
     }
 
@@ -257,16 +248,11 @@ private slots:
         vm->SetLanguage(QStringLiteral("en-US"));
 
         QCOMPARE(recorder.LanguageAtSwitch, QStringLiteral("en-US"));
-        const QStringList expected = {
-            "dictionary",
-            "nav0",
-            "nav1",
-            "nav2",
-            "nav3",
-            "nav4",
-            "nav5",
-            "nav6",
-            "nav7",
+        // The dictionary, every sidebar label in order, then the pages in order.
+        QStringList expected = {"dictionary"};
+        for (qsizetype i = 0; i < vm->NavigationItems().size(); ++i)
+            expected << QStringLiteral("nav%1").arg(i);
+        expected << QStringList{
             "dashboard.BackupWarningText",
             "accounts.IsSelectionMode",
             "categories.IsMultiSelectMode",

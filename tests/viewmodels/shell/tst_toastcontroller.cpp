@@ -95,9 +95,9 @@ private slots:
         toast.Show({QStringLiteral("first"), MessageType::Success});
         clock.AdvanceTo(1000);
         toast.Show({QStringLiteral("second"), MessageType::Error});
-        // The new text and colours at once, and the fade-in starts over.
+        // The new text and kind at once, and the fade-in starts over.
         Verify(toast, 1000, true, 0, 14, "second");
-        QCOMPARE(toast.Background(), QStringLiteral("#FFEBEE"));
+        QCOMPARE(toast.Kind(), static_cast<int>(MessageType::Error));
         clock.AdvanceTo(1016);
         Verify(toast, 1016, true, 1, 24, "second");
         // The first notice's fade-out and hiding no longer act.
@@ -135,32 +135,21 @@ private slots:
         QVERIFY(toast.Message().isEmpty());
     }
 
-    void eachKindHasItsOwnLook_data() {
+    void eachNoticeShowsItsKind_data() {
         QTest::addColumn<MessageType>("type");
-        QTest::addColumn<QString>("background");
-        QTest::addColumn<QString>("iconColor");
-        QTest::newRow("info") << MessageType::Info << "#E3F2FD"
-                              << "#2196F3";
-        QTest::newRow("success") << MessageType::Success << "#F1F8E9"
-                                 << "#4CAF50";
-        QTest::newRow("warning") << MessageType::Warning << "#FFF8E1"
-                                 << "#F57C00";
-        QTest::newRow("error") << MessageType::Error << "#FFEBEE"
-                               << "#F44336";
+        QTest::newRow("info") << MessageType::Info;
+        QTest::newRow("success") << MessageType::Success;
+        QTest::newRow("warning") << MessageType::Warning;
+        QTest::newRow("error") << MessageType::Error;
     }
-    void eachKindHasItsOwnLook() {
+    void eachNoticeShowsItsKind() {
         QFETCH(MessageType, type);
-        QFETCH(QString, background);
-        QFETCH(QString, iconColor);
         FakeClock clock;
         ToastController toast(clock.Scheduler());
-        // Start from another kind's look, so that each kind shows its own.
+        // Start from another kind, so that each kind shows its own.
         toast.Show({QString(), type == MessageType::Info ? MessageType::Error : MessageType::Info});
-        const QString otherIcon = toast.Icon();
         toast.Show({QStringLiteral("x"), type});
-        QCOMPARE(toast.Background(), background);
-        QCOMPARE(toast.IconColor(), iconColor);
-        QVERIFY(toast.Icon() != otherIcon);
+        QCOMPARE(toast.Kind(), static_cast<int>(type));
     }
 
     void unknownKindKeepsThePreviousLook() {
@@ -168,7 +157,7 @@ private slots:
         ToastController toast(clock.Scheduler());
         toast.Show({QStringLiteral("a"), MessageType::Success});
         toast.Show({QStringLiteral("b"), static_cast<MessageType>(7)});
-        QCOMPARE(toast.Background(), QStringLiteral("#F1F8E9"));
+        QCOMPARE(toast.Kind(), static_cast<int>(MessageType::Success));
         QCOMPARE(toast.Message(), QStringLiteral("b"));
         QVERIFY(toast.IsVisible());
     }

@@ -7,8 +7,8 @@
 
 #include <QQmlEngine>
 
-// The operation-log page's view models as QML types, so views declare them as property types and
-// the main window picks a page by its view model's type. C++ creates them; QML only receives them.
+// The operation-log page's view models as QML types, so views declare them as property types. C++
+// creates them; QML only receives them.
 
 struct OperationLogViewModelForeign {
     Q_GADGET

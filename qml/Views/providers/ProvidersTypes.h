@@ -7,8 +7,8 @@
 
 #include <QQmlEngine>
 
-// The service-provider page's view models as QML types, so views declare them as property types and
-// the main window picks a page by its view model's type. C++ creates them; QML only receives them.
+// The service-provider page's view models as QML types, so views declare them as property types.
+// C++ creates them; QML only receives them.
 
 struct ServiceProviderListViewModelForeign {
     Q_GADGET

@@ -2,6 +2,7 @@
 
 #include "viewmodels/accounts/AccountCardListModel.h"
 #include "viewmodels/accounts/AccountDetailDialogViewModel.h"
+#include "viewmodels/accounts/AccountFormViewModel.h"
 #include "viewmodels/accounts/AccountItemViewModel.h"
 #include "viewmodels/accounts/AccountListViewModel.h"
 #include "viewmodels/accounts/AccountPageActions.h"
@@ -16,8 +17,8 @@
 
 #include <QQmlEngine>
 
-// The account pages' view models as QML types, so views declare them as property types and the main
-// window picks a page by its view model's type. C++ creates them; QML only receives them.
+// The account pages' view models as QML types, so views declare them as property types. C++ creates
+// them; QML only receives them.
 
 struct DashboardViewModelForeign {
     Q_GADGET
@@ -52,6 +53,13 @@ struct AccountPageActionsForeign {
     QML_FOREIGN(AccountPageActions)
     QML_NAMED_ELEMENT(AccountPageActions)
     QML_UNCREATABLE("Created by the shell")
+};
+
+struct AccountFormViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AccountFormViewModel)
+    QML_NAMED_ELEMENT(AccountFormViewModel)
+    QML_UNCREATABLE("Created by the account page")
 };
 
 struct AddAccountViewModelForeign {

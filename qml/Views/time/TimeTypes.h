@@ -5,8 +5,8 @@
 
 #include <QQmlEngine>
 
-// The time-settings page's view models as QML types, so views declare them as property types and
-// the main window picks a page by its view model's type. C++ creates them; QML only receives them.
+// The time-settings page's view models as QML types, so views declare them as property types. C++
+// creates them; QML only receives them.
 
 struct TimeSettingsViewModelForeign {
     Q_GADGET

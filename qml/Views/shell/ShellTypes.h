@@ -13,8 +13,7 @@
 #include <QQmlEngine>
 
 // The shell's view models (main window, navigation, wizard, dialogs, toasts, About) as QML types,
-// so views declare them as property types and the main window picks a page by its view model's
-// type. C++ creates them; QML only receives them.
+// so views declare them as property types. C++ creates them; QML only receives them.
 
 struct NavigationItemForeign {
     Q_GADGET

@@ -8,8 +8,7 @@
 #include <QQmlEngine>
 
 // The view models of the backup page and its dialogs as QML types, so views declare them as
-// property types and the main window picks a page by its view model's type. C++ creates them; QML
-// only receives them.
+// property types. C++ creates them; QML only receives them.
 
 struct BackupViewModelForeign {
     Q_GADGET
