@@ -199,6 +199,7 @@ void DatabaseContext::InitializeAsync() const {
     connection->Execute(QString::fromUtf8(SchemaScript));
     MigrateAddDescriptionColumnAsync(*connection);
     MigrateAddIconColorColumnAsync(*connection);
+    AddLogTimeIndex(*connection);
 }
 
 void DatabaseContext::MigrateAddDescriptionColumnAsync(SqliteConnection& connection) {
@@ -213,19 +214,26 @@ void DatabaseContext::MigrateAddIconColorColumnAsync(SqliteConnection& connectio
                          QStringLiteral("ALTER TABLE ServiceProviders ADD COLUMN IconColor TEXT"));
 }
 
+bool DatabaseContext::HasColumn(SqliteConnection& connection, const QString& table,
+                                const QString& column) {
+    SqliteStatement info = connection.Prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (info.Step()) {
+        if (info.Text(1).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void DatabaseContext::AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
                                            const QString& column, const QString& alter) {
-    bool found = false;
-    {
-        SqliteStatement info =
-            connection.Prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-        while (info.Step()) {
-            if (info.Text(1).compare(column, Qt::CaseInsensitive) == 0) {
-                found = true;
-                break;
-            }
-        }
-    }
-    if (!found)
+    if (!HasColumn(connection, table, column))
         connection.Execute(alter);
+}
+
+void DatabaseContext::AddLogTimeIndex(SqliteConnection& connection) {
+    // The log page and the dashboard read the newest entries first; without an index each read
+    // sorts the whole log. A log table of an older layout without this column has none to use.
+    if (HasColumn(connection, QStringLiteral("OperationLogs"), QStringLiteral("Timestamp")))
+        connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_operationlogs_timestamp "
+                                          "ON OperationLogs(Timestamp)"));
 }

@@ -78,6 +78,9 @@ public:
 private:
     static void MigrateAddDescriptionColumnAsync(SqliteConnection& connection);
     static void MigrateAddIconColorColumnAsync(SqliteConnection& connection);
+    static bool HasColumn(SqliteConnection& connection, const QString& table,
+                          const QString& column);
+    static void AddLogTimeIndex(SqliteConnection& connection);
     static void AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
                                      const QString& column, const QString& alter);
 

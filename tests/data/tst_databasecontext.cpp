@@ -114,7 +114,8 @@ private slots:
         QCOMPARE(indexes, (QStringList{"Accounts.GroupName idx_accounts_group",
                                        "Accounts.IsFavorite idx_accounts_favorite",
                                        "Accounts.Issuer idx_accounts_issuer",
-                                       "Accounts.Name idx_accounts_name"}));
+                                       "Accounts.Name idx_accounts_name",
+                                       "OperationLogs.Timestamp idx_operationlogs_timestamp"}));
         // The migrated columns come from the script itself; nothing is appended twice.
         QCOMPARE(Columns(context, QStringLiteral("Categories")),
                  (QStringList{"Id", "Name", "Description", "SortOrder"}));
