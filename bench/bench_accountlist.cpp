@@ -2,8 +2,9 @@
 // cards with their notifications (inside a time step and at a step boundary, beside one
 // HMAC-SHA1 on a reused OpenSSL MAC context), the UI thread's share of the frame after a tick
 // with 1,000 accounts in an offscreen window, one keystroke in the search box over 1,000 cards,
-// a repeat load of 1,000 stored accounts (keys cached) to built cards, and how long the UI
-// thread is held at a time while a first load of 200 stored accounts derives their keys.
+// a repeat load of 1,000 stored accounts (keys cached) to built cards and whether it grows from
+// load to load, and how long the UI thread is held at a time while a first load of 200 stored
+// accounts derives their keys.
 #include "RegisterUiTypes.h"
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
@@ -43,6 +44,8 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -270,16 +273,30 @@ struct Session {
     AccountListViewModel list{accounts, otp, store.categories};
 };
 
+double MeanOf(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last) {
+    return std::accumulate(first, last, 0.0) / double(std::distance(first, last));
+}
+
+// Beside the time per load, the mean of the first and of the last quarter of the loads: loads
+// that pile up connections or memory make the last quarter slower.
 void BM_RepeatLoad1000(benchmark::State& state) {
     Store store(CardCount);
     Session session{store};
     // The first load derives every key; the ones measured find them cached.
     Await(session.list.LoadAsync());
+    std::vector<double> milliseconds;
+    QElapsedTimer timer;
     for (auto _ : state) {
+        timer.start();
         Await(session.list.LoadAsync());
+        milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (session.list.Accounts().size() != CardCount)
             state.SkipWithError("accounts not loaded");
     }
+    const auto quarter = std::max<std::ptrdiff_t>(std::ptrdiff_t(milliseconds.size()) / 4, 1);
+    state.counters["first_quarter_ms"] =
+        MeanOf(milliseconds.cbegin(), milliseconds.cbegin() + quarter);
+    state.counters["last_quarter_ms"] = MeanOf(milliseconds.cend() - quarter, milliseconds.cend());
 }
 BENCHMARK(BM_RepeatLoad1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,7 +1,9 @@
 // The log page, the backup export and the command line read up to 1,000 entries, the
-// dashboard the newest five. This measures both reads on a table of 1,500 entries, and where
-// the time of the short one goes: opening a connection (SQLite reads the schema on its first
-// statement), SQLite's own scan and sort of the table, and the mapping of the rows.
+// dashboard the newest five. This measures both reads on a table of 1,500 entries, and beside
+// the short one its references: opening a connection (SQLite reads the schema on its first
+// statement), which a read saves by reusing a connection an earlier operation finished with,
+// and SQLite's own scan and sort of the table on an open connection, to which the read adds
+// the mapping of the rows.
 #include "data/OperationLogRepository.h"
 
 #include <QTemporaryDir>

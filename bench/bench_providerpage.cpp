@@ -11,6 +11,7 @@
 #include "services/IMessageService.h"
 #include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
+#include "services/ServiceProviderService.h"
 #include "services/StorageService.h"
 #include "viewmodels/providers/ServiceProviderListViewModel.h"
 
@@ -35,6 +36,7 @@ struct Page {
         providers->InitializeBuiltInProvidersAsync();
         logs = std::make_unique<OperationLogRepository>(*context);
         logWriter = std::make_unique<OperationLogWriter>(*logs);
+        providerService = std::make_unique<ServiceProviderService>(*providers, *logWriter);
         security = std::make_unique<SecurityService>(*settings, *accounts);
         security->UnlockOnStartupAsync();
         store =
@@ -54,7 +56,7 @@ struct Page {
     }
 
     std::unique_ptr<ServiceProviderListViewModel> MakeViewModel() {
-        return std::make_unique<ServiceProviderListViewModel>(*providers, *logWriter, *accounts,
+        return std::make_unique<ServiceProviderListViewModel>(*providerService, *accounts,
                                                               *security, messages);
     }
 
@@ -65,6 +67,7 @@ struct Page {
     std::unique_ptr<ServiceProviderRepository> providers;
     std::unique_ptr<OperationLogRepository> logs;
     std::unique_ptr<OperationLogWriter> logWriter;
+    std::unique_ptr<ServiceProviderService> providerService;
     std::unique_ptr<SecurityService> security;
     std::unique_ptr<StorageService> store;
     std::unique_ptr<AccountService> service;

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "data/SettingKeys.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/shell/AppAppearance.h"
 
@@ -8,6 +9,16 @@
 #include <QFileInfo>
 
 #include <exception>
+
+namespace {
+
+// The stored text, null when there is none: start-up asks what was chosen, not what a page falls
+// back to.
+QString StoredText(const SettingsRepository& settings, const Setting<QString>& setting) {
+    return settings.Find(setting).value_or(QString());
+}
+
+} // namespace
 
 App::App(QObject* parent)
     : QObject(parent), _securityService(std::make_unique<::SecurityService>(_settingsRepository,
@@ -29,9 +40,8 @@ App::App(QObject* parent)
                                                      *_securityService)),
       _mainViewModel(std::make_unique<MainViewModel>(
           *_accountService, _accountRepository, _categoryRepository, *_categoryService,
-          _operationLogRepository, _operationLogWriter, _settingsRepository,
-          _serviceProviderRepository, *_otpService, *_securityService, *_backupService,
-          *_ntpTimeProvider, *_messageService)) {}
+          _operationLogRepository, _settingsRepository, _serviceProviderService, *_otpService,
+          *_securityService, *_backupService, *_ntpTimeProvider, *_messageService)) {}
 
 FirstRunProbe App::DetectFirstRun() {
     const QString base = DatabaseContext::LocalApplicationDataFolder();
@@ -50,9 +60,8 @@ FirstRunProbe App::DetectFirstRun() {
 }
 
 bool App::NeedsSetupAsync(const SettingsRepository& settings) {
-    const QString language = settings.GetValueAsync(QStringLiteral("Language"));
-    const QString theme = settings.GetValueAsync(QStringLiteral("Theme"));
-    return language.trimmed().isEmpty() || theme.trimmed().isEmpty();
+    return StoredText(settings, SettingKeys::Language).trimmed().isEmpty() ||
+           StoredText(settings, SettingKeys::Theme).trimmed().isEmpty();
 }
 
 void App::InitializeAsync() {
@@ -107,17 +116,17 @@ void App::ApplyStoredAppearanceBeforeShowing() {
 
 void App::FinishSetup(const SetupChoice& choice) {
     _mainViewModel->EndSetupWizard();
-    _settingsRepository.SetValueAsync(QStringLiteral("Language"), choice.Language);
-    _settingsRepository.SetValueAsync(QStringLiteral("Theme"), choice.Theme);
+    _settingsRepository.Set(SettingKeys::Language, choice.Language);
+    _settingsRepository.Set(SettingKeys::Theme, choice.Theme);
     AppAppearance::ApplyLanguage(choice.Language);
     AppAppearance::ApplyTheme(choice.Theme);
 }
 
 void App::ApplyStoredAppearance() {
-    const QString language = _settingsRepository.GetValueAsync(QStringLiteral("Language"));
+    const QString language = StoredText(_settingsRepository, SettingKeys::Language);
     if (!language.trimmed().isEmpty())
         AppAppearance::ApplyLanguage(language);
-    const QString theme = _settingsRepository.GetValueAsync(QStringLiteral("Theme"));
+    const QString theme = StoredText(_settingsRepository, SettingKeys::Theme);
     if (!theme.trimmed().isEmpty())
         AppAppearance::ApplyTheme(theme);
 }

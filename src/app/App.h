@@ -15,6 +15,7 @@
 #include "services/OperationLogWriter.h"
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
+#include "services/ServiceProviderService.h"
 #include "services/StorageService.h"
 #include "services/TimeService.h"
 #include "viewmodels/shell/MainViewModel.h"
@@ -82,6 +83,7 @@ private:
     OperationLogWriter _operationLogWriter{_operationLogRepository};
     SettingsRepository _settingsRepository{_databaseContext};
     ServiceProviderRepository _serviceProviderRepository{_databaseContext};
+    ServiceProviderService _serviceProviderService{_serviceProviderRepository, _operationLogWriter};
     std::unique_ptr<ISecurityService> _securityService;
     std::unique_ptr<IStorageService> _storageService;
     std::unique_ptr<IAccountService> _accountService;

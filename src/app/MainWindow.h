@@ -37,7 +37,7 @@ public:
     void SetClipboardClearService(IClipboardClearService& service);
     // Builds the window bound to the view model with the account page's actions over this
     // window, hands every page this window as its dialog host, and starts the backup page's
-    // first load, unobserved.
+    // first load; before the store opens that load fails, is logged and runs again once it does.
     void SetDataContext(MainViewModel& mainViewModel);
     // Joins the window to the program: the toasts of its message service, its clipboard
     // clearing and its main view model as the data context.

@@ -31,10 +31,9 @@ QString NullWhenBlank(const QString& text) {
 } // namespace
 
 AccountList AccountRepository::GetAllAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement reader =
-        connection.Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
+        connection->Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
     AccountList accounts;
     LocalOffsets offsets;
     while (reader.Step())
@@ -43,10 +42,9 @@ AccountList AccountRepository::GetAllAsync() const {
 }
 
 AccountList AccountRepository::GetAllWithoutSecretsAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement reader = connection.Prepare(SelectColumnsWithoutSecret +
-                                                QStringLiteral(" ORDER BY SortOrder, Name"));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement reader = connection->Prepare(SelectColumnsWithoutSecret +
+                                                 QStringLiteral(" ORDER BY SortOrder, Name"));
     AccountList accounts;
     LocalOffsets offsets;
     while (reader.Step())
@@ -55,26 +53,23 @@ AccountList AccountRepository::GetAllWithoutSecretsAsync() const {
 }
 
 int AccountRepository::GetCountAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(QStringLiteral("SELECT COUNT(*) FROM Accounts"));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command = connection->Prepare(QStringLiteral("SELECT COUNT(*) FROM Accounts"));
     command.Step();
     return command.Int32(0);
 }
 
 AccountPtr AccountRepository::GetByIdAsync(const QUuid& id) const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement reader = connection.Prepare(SelectColumns + QStringLiteral(" WHERE Id = $id"));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement reader = connection->Prepare(SelectColumns + QStringLiteral(" WHERE Id = $id"));
     reader.Bind("$id", Guid::ToText(id));
     LocalOffsets offsets;
     return reader.Step() ? ReadAccount(reader, offsets) : nullptr;
 }
 
 void AccountRepository::AddAsync(const Account& account) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(QStringLiteral(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command = connection->Prepare(QStringLiteral(
         "INSERT INTO Accounts (Id, Name, Issuer, Secret, Type, Digits, Period, Counter, "
         "SortOrder, CreatedAt, UpdatedAt, GroupName, Icon, IsFavorite)\r\n"
         "VALUES ($id, $name, $issuer, $secret, $type, $digits, $period, $counter, $sortOrder, "
@@ -84,42 +79,39 @@ void AccountRepository::AddAsync(const Account& account) {
 }
 
 void AccountRepository::UpdateAsync(const Account& account) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(QStringLiteral("UPDATE Accounts SET\r\n"
-                                                                "    Name = $name,\r\n"
-                                                                "    Issuer = $issuer,\r\n"
-                                                                "    Secret = $secret,\r\n"
-                                                                "    Type = $type,\r\n"
-                                                                "    Digits = $digits,\r\n"
-                                                                "    Period = $period,\r\n"
-                                                                "    Counter = $counter,\r\n"
-                                                                "    SortOrder = $sortOrder,\r\n"
-                                                                "    CreatedAt = $createdAt,\r\n"
-                                                                "    UpdatedAt = $updatedAt,\r\n"
-                                                                "    GroupName = $groupName,\r\n"
-                                                                "    Icon = $icon,\r\n"
-                                                                "    IsFavorite = $isFavorite\r\n"
-                                                                "WHERE Id = $id"));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command = connection->Prepare(QStringLiteral("UPDATE Accounts SET\r\n"
+                                                                 "    Name = $name,\r\n"
+                                                                 "    Issuer = $issuer,\r\n"
+                                                                 "    Secret = $secret,\r\n"
+                                                                 "    Type = $type,\r\n"
+                                                                 "    Digits = $digits,\r\n"
+                                                                 "    Period = $period,\r\n"
+                                                                 "    Counter = $counter,\r\n"
+                                                                 "    SortOrder = $sortOrder,\r\n"
+                                                                 "    CreatedAt = $createdAt,\r\n"
+                                                                 "    UpdatedAt = $updatedAt,\r\n"
+                                                                 "    GroupName = $groupName,\r\n"
+                                                                 "    Icon = $icon,\r\n"
+                                                                 "    IsFavorite = $isFavorite\r\n"
+                                                                 "WHERE Id = $id"));
     BindParameters(command, account);
     RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(), RecordNotFoundError::Kind::Account,
                                               account.Id());
 }
 
 void AccountRepository::DeleteAsync(const QUuid& id) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement command =
-        connection.Prepare(QStringLiteral("DELETE FROM Accounts WHERE Id = $id"));
+        connection->Prepare(QStringLiteral("DELETE FROM Accounts WHERE Id = $id"));
     command.Bind("$id", Guid::ToText(id));
     RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(), RecordNotFoundError::Kind::Account,
                                               id);
 }
 
 void AccountRepository::DeleteAllAsync() {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    connection.Prepare(QStringLiteral("DELETE FROM Accounts")).Execute();
+    const PooledConnection connection = _context.OpenConnection();
+    connection->Prepare(QStringLiteral("DELETE FROM Accounts")).Execute();
 }
 
 void AccountRepository::BindParameters(SqliteStatement& command, const Account& account) {

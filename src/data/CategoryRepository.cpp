@@ -16,9 +16,8 @@ void BindCategory(SqliteStatement& command, const Category& category) {
 } // namespace
 
 CategoryList CategoryRepository::GetAllAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement reader = connection.Prepare(QStringLiteral(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement reader = connection->Prepare(QStringLiteral(
         "SELECT Id, Name, Description, SortOrder FROM Categories ORDER BY SortOrder, Name"));
     CategoryList categories;
     while (reader.Step()) {
@@ -34,17 +33,16 @@ CategoryList CategoryRepository::GetAllAsync() const {
 }
 
 int CategoryRepository::GetCountAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(QStringLiteral("SELECT COUNT(*) FROM Categories"));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command =
+        connection->Prepare(QStringLiteral("SELECT COUNT(*) FROM Categories"));
     command.Step();
     return command.Int32(0);
 }
 
 void CategoryRepository::AddAsync(const Category& category) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command = connection->Prepare(
         QStringLiteral("INSERT INTO Categories (Id, Name, Description, SortOrder) VALUES ($id, "
                        "$name, $description, $sortOrder)"));
     BindCategory(command, category);
@@ -53,9 +51,8 @@ void CategoryRepository::AddAsync(const Category& category) {
 }
 
 void CategoryRepository::UpdateAsync(const Category& category) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command = connection->Prepare(
         QStringLiteral("UPDATE Categories SET Name = $name, Description = $description, "
                        "SortOrder = $sortOrder WHERE Id = $id"));
     BindCategory(command, category);
@@ -65,10 +62,9 @@ void CategoryRepository::UpdateAsync(const Category& category) {
 }
 
 void CategoryRepository::DeleteAsync(const QUuid& id) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement command =
-        connection.Prepare(QStringLiteral("DELETE FROM Categories WHERE Id = $id"));
+        connection->Prepare(QStringLiteral("DELETE FROM Categories WHERE Id = $id"));
     command.Bind("$id", Guid::ToText(id));
     RecordNotFoundError::ThrowWhenNoneChanged(command.Execute(),
                                               RecordNotFoundError::Kind::Category, id);

@@ -111,6 +111,8 @@ DatabaseContext::DatabaseContext() {
     if (info.ownerId() == ::getuid() && (info.permissions() & GroupOrOthers))
         QFile::setPermissions(folder, OwnerOnly);
     _databasePath = QDir(folder).filePath(DatabaseFileName);
+    // Giving a connection back must not fail for want of memory.
+    _idle.reserve(MaxIdleConnections);
 }
 
 QString DatabaseContext::DataFolder() const {
@@ -129,18 +131,50 @@ SqliteConnection DatabaseContext::CreateConnection() const {
     return SqliteConnection(_databasePath);
 }
 
+PooledConnection DatabaseContext::OpenConnection() const {
+    if (Ambient* ambient = CurrentAmbient())
+        return {nullptr, std::make_unique<SqliteConnection>(
+                             SqliteConnection::Borrow(ambient->Connection->Handle()))};
+    {
+        const std::lock_guard lock(_idleMutex);
+        while (!_idle.empty()) {
+            std::unique_ptr<SqliteConnection> connection = std::move(_idle.back());
+            _idle.pop_back();
+            // One whose file was deleted or replaced (a restored or recreated store) would go
+            // on reading the old file.
+            if (!connection->FileHasMoved())
+                return {this, std::move(connection)};
+        }
+    }
+    auto connection = std::make_unique<SqliteConnection>(_databasePath);
+    connection->Open();
+    return {this, std::move(connection)};
+}
+
+void DatabaseContext::GiveBack(std::unique_ptr<SqliteConnection> connection) const noexcept {
+    if (!connection->IsIdle())
+        return;
+    const std::lock_guard lock(_idleMutex);
+    if (_idle.size() < MaxIdleConnections)
+        _idle.push_back(std::move(connection));
+}
+
+PooledConnection::~PooledConnection() {
+    if (_home && _connection)
+        _home->GiveBack(std::move(_connection));
+}
+
 void DatabaseContext::RunInTransaction(const std::function<void()>& work) const {
     if (CurrentAmbient()) {
         work();
         return;
     }
-    SqliteConnection connection(_databasePath);
-    connection.Open();
-    Ambient ambient{this, &connection, {}, {}};
+    PooledConnection connection = OpenConnection();
+    Ambient ambient{this, &*connection, {}, {}};
     Ambient* const previous = _ambient;
     _ambient = &ambient;
     try {
-        connection.InTransaction(work);
+        connection->InTransaction(work);
     } catch (...) {
         _ambient = previous;
         for (auto it = ambient.Undo.rbegin(); it != ambient.Undo.rend(); ++it)
@@ -161,11 +195,11 @@ void DatabaseContext::SnapshotOnce(
 }
 
 void DatabaseContext::InitializeAsync() const {
-    SqliteConnection connection = CreateConnection();
-    connection.Open();
-    connection.Execute(QString::fromUtf8(SchemaScript));
-    MigrateAddDescriptionColumnAsync(connection);
-    MigrateAddIconColorColumnAsync(connection);
+    const PooledConnection connection = OpenConnection();
+    connection->Execute(QString::fromUtf8(SchemaScript));
+    MigrateAddDescriptionColumnAsync(*connection);
+    MigrateAddIconColorColumnAsync(*connection);
+    AddLogTimeIndex(*connection);
 }
 
 void DatabaseContext::MigrateAddDescriptionColumnAsync(SqliteConnection& connection) {
@@ -180,19 +214,26 @@ void DatabaseContext::MigrateAddIconColorColumnAsync(SqliteConnection& connectio
                          QStringLiteral("ALTER TABLE ServiceProviders ADD COLUMN IconColor TEXT"));
 }
 
+bool DatabaseContext::HasColumn(SqliteConnection& connection, const QString& table,
+                                const QString& column) {
+    SqliteStatement info = connection.Prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (info.Step()) {
+        if (info.Text(1).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void DatabaseContext::AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
                                            const QString& column, const QString& alter) {
-    bool found = false;
-    {
-        SqliteStatement info =
-            connection.Prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-        while (info.Step()) {
-            if (info.Text(1).compare(column, Qt::CaseInsensitive) == 0) {
-                found = true;
-                break;
-            }
-        }
-    }
-    if (!found)
+    if (!HasColumn(connection, table, column))
         connection.Execute(alter);
+}
+
+void DatabaseContext::AddLogTimeIndex(SqliteConnection& connection) {
+    // The log page and the dashboard read the newest entries first; without an index each read
+    // sorts the whole log. A log table of an older layout without this column has none to use.
+    if (HasColumn(connection, QStringLiteral("OperationLogs"), QStringLiteral("Timestamp")))
+        connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_operationlogs_timestamp "
+                                          "ON OperationLogs(Timestamp)"));
 }

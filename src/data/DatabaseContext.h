@@ -4,9 +4,35 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
-// Where the database lives, connections to it, and its schema.
+class DatabaseContext;
+
+// An open connection for one operation (see DatabaseContext::OpenConnection), handed back to
+// its context when it goes away. Used by one thread at a time.
+class PooledConnection {
+public:
+    ~PooledConnection();
+    PooledConnection(const PooledConnection&) = delete;
+    PooledConnection& operator=(const PooledConnection&) = delete;
+
+    SqliteConnection& operator*() const { return *_connection; }
+    SqliteConnection* operator->() const { return _connection.get(); }
+
+private:
+    friend class DatabaseContext;
+    PooledConnection(const DatabaseContext* home, std::unique_ptr<SqliteConnection> connection)
+        : _home(home), _connection(std::move(connection)) {}
+
+    // Null for a transaction's connection, which its transaction keeps.
+    const DatabaseContext* _home;
+    std::unique_ptr<SqliteConnection> _connection;
+};
+
+// Where the database lives, connections to it, and its schema. Any thread; a connection it
+// hands out serves one thread at a time. Failing statements throw SqliteError.
 class DatabaseContext {
 public:
     static inline const QString DatabaseFileName = QStringLiteral("Tolvane.db");
@@ -22,6 +48,12 @@ public:
     // A new connection, not yet opened; the first open creates the file. Inside
     // RunInTransaction on this thread it is the transaction's connection instead.
     SqliteConnection CreateConnection() const;
+    // An open connection for one operation: inside RunInTransaction on this thread the
+    // transaction's, else one that an earlier operation of any thread finished with (opening a
+    // file and reading its schema costs more than most reads), or a new one. A few finished
+    // ones stay open until the context goes away; one whose file was deleted or replaced since
+    // is closed, not reused. Throws SqliteError when the file cannot be opened.
+    PooledConnection OpenConnection() const;
 
     // Runs `work` so that every operation it makes through this context on this thread
     // commits or rolls back as one. The undo actions kept meanwhile by SnapshotOnce run (newest
@@ -46,6 +78,9 @@ public:
 private:
     static void MigrateAddDescriptionColumnAsync(SqliteConnection& connection);
     static void MigrateAddIconColorColumnAsync(SqliteConnection& connection);
+    static bool HasColumn(SqliteConnection& connection, const QString& table,
+                          const QString& column);
+    static void AddLogTimeIndex(SqliteConnection& connection);
     static void AddColumnWhenMissing(SqliteConnection& connection, const QString& table,
                                      const QString& column, const QString& alter);
 
@@ -59,5 +94,15 @@ private:
     Ambient* CurrentAmbient() const;
     static thread_local Ambient* _ambient;
 
+    friend class PooledConnection;
+    // Keeps a connection that finished its operation for the next one, unless it still holds a
+    // lock or a view of the file, or enough are kept already: then it is closed.
+    void GiveBack(std::unique_ptr<SqliteConnection> connection) const noexcept;
+
+    // As many as the threads that read at once: the UI thread and a few workers.
+    static constexpr std::size_t MaxIdleConnections = 4;
+
     QString _databasePath;
+    mutable std::mutex _idleMutex;
+    mutable std::vector<std::unique_ptr<SqliteConnection>> _idle;
 };

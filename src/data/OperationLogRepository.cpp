@@ -143,9 +143,8 @@ DateTime OperationLogRepository::ParseTimestampOrMin(const QString& text, LocalO
 
 OperationLogList OperationLogRepository::ReadList(int limit) const {
     OperationLogList logs;
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement reader = connection.Prepare(WithLimit(SelectFor(connection), limit));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement reader = connection->Prepare(WithLimit(SelectFor(*connection), limit));
     LocalOffsets offsets;
     while (reader.Step()) {
         OperationLog log;
@@ -169,18 +168,16 @@ OperationLogList OperationLogRepository::GetRecentAsync(int count) const {
 }
 
 int OperationLogRepository::GetCountAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement command =
-        connection.Prepare(QStringLiteral("SELECT COUNT(*) FROM OperationLogs"));
+        connection->Prepare(QStringLiteral("SELECT COUNT(*) FROM OperationLogs"));
     command.Step();
     return command.Int32(0);
 }
 
 void OperationLogRepository::AddAsync(const OperationLog& log) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement command = connection.Prepare(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement command = connection->Prepare(
         QStringLiteral("INSERT INTO OperationLogs (Id, Timestamp, Operation, Target, Details) "
                        "VALUES ($id, $timestamp, $operation, $target, $details)"));
     command.Bind("$id", Guid::ToText(log.Id))
@@ -192,16 +189,14 @@ void OperationLogRepository::AddAsync(const OperationLog& log) {
 }
 
 void OperationLogRepository::DeleteAsync(const QUuid& id) {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement command =
-        connection.Prepare(QStringLiteral("DELETE FROM OperationLogs WHERE Id = $id"));
+        connection->Prepare(QStringLiteral("DELETE FROM OperationLogs WHERE Id = $id"));
     command.Bind("$id", Guid::ToText(id));
     command.Execute();
 }
 
 void OperationLogRepository::DeleteAllAsync() {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    connection.Prepare(QStringLiteral("DELETE FROM OperationLogs")).Execute();
+    const PooledConnection connection = _context.OpenConnection();
+    connection->Prepare(QStringLiteral("DELETE FROM OperationLogs")).Execute();
 }

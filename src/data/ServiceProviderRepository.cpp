@@ -3,6 +3,7 @@
 #include "data/BuiltInServiceProviders.h"
 #include "data/RecordNotFoundError.h"
 #include "data/RowValues.h"
+#include "data/SettingKeys.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ ServiceProviderPtr ReadProvider(const SqliteStatement& row, LocalOffsets& offset
 } // namespace
 
 ServiceProviderList ServiceProviderRepository::GetAllAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement select =
-        connection.Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
+        connection->Prepare(SelectColumns + QStringLiteral(" ORDER BY SortOrder, Name"));
     ServiceProviderList providers;
     LocalOffsets offsets;
     while (select.Step())
@@ -39,19 +39,17 @@ ServiceProviderList ServiceProviderRepository::GetAllAsync() const {
 }
 
 ServiceProviderPtr ServiceProviderRepository::GetByNameAsync(const QString& name) const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement select =
-        connection.Prepare(SelectColumns + QStringLiteral(" WHERE Name = $name"));
+        connection->Prepare(SelectColumns + QStringLiteral(" WHERE Name = $name"));
     select.Bind("$name", name);
     LocalOffsets offsets;
     return select.Step() ? ReadProvider(select, offsets) : nullptr;
 }
 
 void ServiceProviderRepository::AddAsync(const ServiceProvider& provider) const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement insert = connection.Prepare(QStringLiteral(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement insert = connection->Prepare(QStringLiteral(
         "INSERT INTO ServiceProviders (Id, Name, IconPath, IconColor, Description, SortOrder, "
         "CreatedAt, IsBuiltIn)\r\n"
         "VALUES ($id, $name, $iconPath, $iconColor, $description, $sortOrder, $createdAt, "
@@ -68,9 +66,8 @@ void ServiceProviderRepository::AddAsync(const ServiceProvider& provider) const 
 }
 
 void ServiceProviderRepository::UpdateAsync(const ServiceProvider& provider) const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement update = connection.Prepare(QStringLiteral(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement update = connection->Prepare(QStringLiteral(
         "UPDATE ServiceProviders SET Name = $name, IconPath = $iconPath, IconColor = $iconColor, "
         "Description = $description,\r\n"
         "SortOrder = $sortOrder, IsBuiltIn = $isBuiltIn WHERE Id = $id"));
@@ -86,41 +83,39 @@ void ServiceProviderRepository::UpdateAsync(const ServiceProvider& provider) con
 }
 
 void ServiceProviderRepository::DeleteAsync(const QUuid& id) const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement remove =
-        connection.Prepare(QStringLiteral("DELETE FROM ServiceProviders WHERE Id = $id"));
+        connection->Prepare(QStringLiteral("DELETE FROM ServiceProviders WHERE Id = $id"));
     remove.Bind("$id", Guid::ToText(id));
     RecordNotFoundError::ThrowWhenNoneChanged(remove.Execute(),
                                               RecordNotFoundError::Kind::ServiceProvider, id);
 }
 
 void ServiceProviderRepository::InitializeBuiltInProvidersAsync() const {
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     // The check and the seeding are one write transaction: two first starts at once would
     // otherwise both find no row and both insert the catalogue. All or nothing, too: a first
     // start cut short must not leave a partial catalogue that later starts only refresh.
-    connection.InTransaction([&connection] {
+    connection->InTransaction([&connection] {
         int builtInCount = 0;
         {
-            SqliteStatement count = connection.Prepare(
+            SqliteStatement count = connection->Prepare(
                 QStringLiteral("SELECT COUNT(*) FROM ServiceProviders WHERE IsBuiltIn = 1"));
             count.Step();
             builtInCount = count.Int32(0);
         }
 
         if (builtInCount > 0) {
-            if (HasCurrentVersion(connection))
+            if (HasCurrentVersion(*connection))
                 return;
-            UpdateBuiltInColorsAsync(connection);
-            WriteVersion(connection);
+            UpdateBuiltInColorsAsync(*connection);
+            WriteVersion(*connection);
             return;
         }
 
         const auto& all = BuiltInServiceProviders::All();
         for (std::size_t i = 0; i < all.size(); ++i) {
-            SqliteStatement insert = connection.Prepare(QStringLiteral(
+            SqliteStatement insert = connection->Prepare(QStringLiteral(
                 "INSERT INTO ServiceProviders (Id, Name, IconPath, IconColor, Description, "
                 "SortOrder, CreatedAt, IsBuiltIn)\r\n"
                 "VALUES ($id, $name, $iconPath, $iconColor, NULL, $sortOrder, $createdAt, 1)"));
@@ -132,20 +127,16 @@ void ServiceProviderRepository::InitializeBuiltInProvidersAsync() const {
                 .Bind("$createdAt", DateTime::UtcNow().ToRoundTripString());
             insert.Execute();
         }
-        WriteVersion(connection);
+        WriteVersion(*connection);
     });
 }
 
 bool ServiceProviderRepository::HasCurrentVersion(SqliteConnection& connection) {
     SqliteStatement select = connection.Prepare(
         QStringLiteral("SELECT Value FROM Settings WHERE Key = 'BuiltInProviders.Version'"));
-    if (!select.Step())
-        return false;
     // A value that is no number counts as missing, so a damaged row is repaired by the
     // refresh instead of failing every start.
-    bool isNumber = false;
-    const int version = select.Text(0).trimmed().toInt(&isNumber);
-    return isNumber && version > 0;
+    return select.Step() && SettingKeys::BuiltInProvidersVersion.Find(select.Text(0)).has_value();
 }
 
 void ServiceProviderRepository::UpdateBuiltInColorsAsync(SqliteConnection& connection) {
@@ -165,6 +156,6 @@ void ServiceProviderRepository::WriteVersion(SqliteConnection& connection) {
         QStringLiteral("INSERT INTO Settings (Key, Value) VALUES ('BuiltInProviders.Version', "
                        "$ver)\r\n"
                        "ON CONFLICT(Key) DO UPDATE SET Value = $ver"));
-    upsert.Bind("$ver", QString::number(BuiltInVersion));
+    upsert.Bind("$ver", SettingKeys::BuiltInProvidersVersion.Format(BuiltInVersion));
     upsert.Execute();
 }

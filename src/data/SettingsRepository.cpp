@@ -11,9 +11,8 @@ void RequireKey(const QString& key) {
 
 SettingsDictionary SettingsRepository::GetAllFromDbAsync() const {
     SettingsDictionary result;
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement select = connection.Prepare(QStringLiteral("SELECT Key, Value FROM Settings"));
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement select = connection->Prepare(QStringLiteral("SELECT Key, Value FROM Settings"));
     while (select.Step())
         result.Merge(select.Text(0), select.Text(1));
     return result;
@@ -32,10 +31,9 @@ QString SettingsRepository::GetValueAsync(const QString& key) const {
         if (_cache)
             return _cache->Value(key);
     }
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
+    const PooledConnection connection = _context.OpenConnection();
     SqliteStatement select =
-        connection.Prepare(QStringLiteral("SELECT Value FROM Settings WHERE Key = $key"));
+        connection->Prepare(QStringLiteral("SELECT Value FROM Settings WHERE Key = $key"));
     select.Bind("$key", key);
     return select.Step() ? select.Text(0) : QString();
 }
@@ -56,9 +54,8 @@ void SettingsRepository::SetValueAsync(const QString& key, const QString& value)
             _cache->Replace(key, value);
         }
     }
-    SqliteConnection connection = _context.CreateConnection();
-    connection.Open();
-    SqliteStatement upsert = connection.Prepare(
+    const PooledConnection connection = _context.OpenConnection();
+    SqliteStatement upsert = connection->Prepare(
         QStringLiteral("INSERT INTO Settings (Key, Value) VALUES ($key, $value)\r\n"
                        "ON CONFLICT(Key) DO UPDATE SET Value = $value"));
     upsert.Bind("$key", key).Bind("$value", value);

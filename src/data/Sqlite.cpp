@@ -32,7 +32,7 @@ void SqliteConnection::Open() {
         return;
     const QByteArray path = _path.toUtf8();
     const bool created = !QFileInfo::exists(_path);
-    // A connection serves one operation on one thread: SQLite need not lock it on every call.
+    // A connection serves one thread at a time: SQLite need not lock it on every call.
     const int rc =
         sqlite3_open_v2(path.constData(), &_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -49,6 +49,18 @@ void SqliteConnection::Open() {
         QFile::setPermissions(_path, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 30'000);
+}
+
+bool SqliteConnection::IsIdle() const {
+    return _db && sqlite3_get_autocommit(_db) && sqlite3_next_stmt(_db, nullptr) == nullptr;
+}
+
+bool SqliteConnection::FileHasMoved() const {
+    int moved = 0;
+    // SQLite compares the file it holds open with the one the path names now; a file it cannot
+    // ask counts as moved, so the caller opens a new connection.
+    return sqlite3_file_control(_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+           moved != 0;
 }
 
 void SqliteConnection::Throw(int code) const {

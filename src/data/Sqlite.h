@@ -34,6 +34,12 @@ public:
     // Opens (creating the file when missing) with a 30-second busy time-out.
     void Open();
     bool IsOpen() const { return _db != nullptr; }
+    // Open, with no statement left unfinished and no transaction under way: it holds no lock
+    // and no view of the file's contents that a later statement could see instead of the
+    // newest.
+    bool IsIdle() const;
+    // The file it opened has since been deleted, or another file now lies at its path.
+    bool FileHasMoved() const;
 
     // Runs a script of one or more statements without parameters.
     void Execute(const QString& sql);

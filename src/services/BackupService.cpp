@@ -12,7 +12,9 @@
 #include "services/ServiceErrors.h"
 #include "utils/AccountRules.h"
 #include "utils/OpenSslLifetime.h"
+#include "utils/SafeFile.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QtConcurrent>
@@ -155,7 +157,7 @@ RestorableSettings SettingsToRestore(const BackupSettings& settings) {
         const QString known = SettingKeys::KnownSpelling(key);
         if (known.isNull())
             ++restorable.Skipped;
-        else if (known != SettingKeys::MasterPasswordHash)
+        else if (known != SettingKeys::MasterPasswordHash.Key)
             restorable.Entries.Replace(known, value);
     }
     return restorable;
@@ -511,4 +513,24 @@ AccountPtr BackupService::ConvertToAccount(const BackupAccount& b, const QString
 void BackupService::EnsureUnlocked() const {
     if (!_securityService.IsUnlocked())
         throw InvalidOperationError("Locked");
+}
+
+DateTime BackupService::SaveBackupFile(const BackupFile& backupFile, const QString& path) {
+    SafeFile::WriteReplacing(path, BackupJsonContext::Serialize(backupFile).toUtf8(), true);
+    const DateTime now = DateTime::Now();
+    _settingsRepository.Set(SettingKeys::LastBackupTime, now);
+    const int accounts = backupFile.Metadata ? backupFile.Metadata->AccountCount : 0;
+    const int categories = backupFile.Metadata ? backupFile.Metadata->CategoryCount : 0;
+    _logWriter.Write(QStringLiteral("op.export_backup"), QFileInfo(path).fileName(),
+                     QStringLiteral("Accounts=%1; Categories=%2").arg(accounts).arg(categories));
+    return now;
+}
+
+void BackupService::RecordRestore(const ImportResult& result, const QString& path) {
+    _logWriter.Write(QStringLiteral("op.import_backup"), QFileInfo(path).fileName(),
+                     QStringLiteral("Imported=%1; Categories=%2; Skipped=%3; Updated=%4")
+                         .arg(result.AccountsImported)
+                         .arg(result.CategoriesImported)
+                         .arg(result.AccountsSkipped)
+                         .arg(result.AccountsUpdated));
 }

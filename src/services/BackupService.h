@@ -2,6 +2,8 @@
 
 #include "models/Account.h"
 #include "models/BackupRecords.h"
+#include "models/DateTime.h"
+#include "services/OperationLogWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,7 +53,8 @@ public:
 };
 
 // Makes the encrypted backup of the accounts and categories (and, when asked, the settings and the
-// operation log) and restores one into the store. Writes and reads no file.
+// operation log) and restores one into the store; writes the backup file it made and records
+// each export and restore in the operation log. Reads no file.
 //
 // The export comes whole and in two halves, so that the slow half can leave the UI thread:
 // CollectBackupData uses the repositories and runs on the UI thread; SealBackupData does the key
@@ -76,7 +79,7 @@ public:
                   OperationLogRepository& operationLogRepository, ISecurityService& securityService)
         : _accountRepository(accountRepository), _categoryRepository(categoryRepository),
           _settingsRepository(settingsRepository), _operationLogRepository(operationLogRepository),
-          _securityService(securityService) {}
+          _logWriter(operationLogRepository), _securityService(securityService) {}
 
     // The signed, encrypted backup of the store. Throws "Locked" while the store is locked, and
     // what the store or the cipher throws.
@@ -92,6 +95,15 @@ public:
     // does not use are left out and counted.
     ImportResult ImportAsync(const BackupFile& backupFile, const QString& backupPassword,
                              ImportMode mode, ConflictStrategy conflictStrategy);
+
+    // Writes `backupFile` to `path` in one step, for the owner alone (a planted symbolic link is
+    // refused), then records it: the last-backup time in the settings and "op.export_backup" with
+    // the file's name and the counts in the operation log. Returns that time. Throws what the
+    // write or the stores throw; a backup that is not safely on disk is not recorded.
+    DateTime SaveBackupFile(const BackupFile& backupFile, const QString& path);
+    // Records a finished restore from the file at `path` in the operation log: "op.import_backup"
+    // with the file's name and the counts of `result`. Throws what the log's store throws.
+    void RecordRestore(const ImportResult& result, const QString& path);
 
     // True for an envelope that is present and has a version, encrypted data and a signature,
     // none of them blank. Nothing else is compared.
@@ -126,6 +138,7 @@ private:
     CategoryRepository& _categoryRepository;
     SettingsRepository& _settingsRepository;
     OperationLogRepository& _operationLogRepository;
+    OperationLogWriter _logWriter;
     ISecurityService& _securityService;
 
     friend class BackupServiceTest;

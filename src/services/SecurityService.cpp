@@ -179,7 +179,7 @@ QString SecurityService::HashPassword(const QString& password, int cost) {
 
 void SecurityService::LoadHash() {
     if (_masterPasswordHash.isNull())
-        _masterPasswordHash = _settingsRepository.GetValueAsync(SettingKeys::MasterPasswordHash);
+        _masterPasswordHash = _settingsRepository.Get(SettingKeys::MasterPasswordHash);
 }
 
 bool SecurityService::UnlockAsync(const QString& password) {
@@ -248,14 +248,14 @@ void SecurityService::SetMasterPasswordAsync(const QString& password) {
                                     "(72 letters or digits of English, fewer of most other "
                                     "scripts).");
     const QString hash = HashPassword(password, BcryptCost);
-    _settingsRepository.SetValueAsync(SettingKeys::MasterPasswordHash, hash);
+    _settingsRepository.Set(SettingKeys::MasterPasswordHash, hash);
     _masterPasswordHash = hash;
     SetSessionPassword(password);
     _unlocked = true;
 }
 
 void SecurityService::ClearMasterPasswordAsync() {
-    _settingsRepository.SetValueAsync(SettingKeys::MasterPasswordHash, QStringLiteral(""));
+    _settingsRepository.Set(SettingKeys::MasterPasswordHash, QStringLiteral(""));
     _masterPasswordHash = QString();
     SetSessionPassword(QStringLiteral(""));
     _unlocked = true;

@@ -21,14 +21,6 @@ bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-// A decimal 32-bit integer, white space and a leading sign allowed; otherwise `fallback`.
-int ParseInt32Or(const QString& text, int fallback) {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const int value = trimmed.toInt(&ok, 10);
-    return ok ? value : fallback;
-}
-
 [[noreturn]] void RefuseImport(const QString& why) {
     throw std::invalid_argument(
         QStringLiteral("The file cannot be imported: %1").arg(why).toStdString());
@@ -214,16 +206,16 @@ bool StorageService::ImportDataAsync(const QString& filePath, const QString& pas
 std::shared_ptr<Settings> StorageService::GetSettingsAsync() {
     auto settings = std::make_shared<Settings>();
     const SettingsDictionary all = _settingsRepository.GetAllAsync();
-    if (all.Contains(QStringLiteral("Theme")))
-        settings->SetTheme(all.Value(QStringLiteral("Theme")));
-    if (all.Contains(QStringLiteral("Language")))
-        settings->SetLanguage(all.Value(QStringLiteral("Language")));
-    if (all.Contains(QStringLiteral("RefreshPeriod")))
-        settings->SetRefreshPeriod(
-            ParseInt32Or(all.Value(QStringLiteral("RefreshPeriod")), settings->RefreshPeriod()));
-    if (all.Contains(SettingKeys::AutoLockMinutes))
-        settings->SetAutoLockMinutes(
-            ParseInt32Or(all.Value(SettingKeys::AutoLockMinutes), settings->AutoLockMinutes()));
+    // A missing or unreadable value leaves the snapshot's own default.
+    const auto find = [&all](const auto& setting) { return setting.Find(all.Value(setting.Key)); };
+    if (const auto theme = find(SettingKeys::Theme))
+        settings->SetTheme(*theme);
+    if (const auto language = find(SettingKeys::Language))
+        settings->SetLanguage(*language);
+    if (const auto refreshPeriod = find(SettingKeys::RefreshPeriod))
+        settings->SetRefreshPeriod(*refreshPeriod);
+    if (const auto autoLockMinutes = find(SettingKeys::AutoLockMinutes))
+        settings->SetAutoLockMinutes(*autoLockMinutes);
     return settings;
 }
 
@@ -232,12 +224,10 @@ void StorageService::UpdateSettingsAsync(const Settings& settings) {
     const auto text = [](const QString& value) {
         return value.isNull() ? QStringLiteral("") : value;
     };
-    _settingsRepository.SetValueAsync(QStringLiteral("Theme"), text(settings.Theme()));
-    _settingsRepository.SetValueAsync(QStringLiteral("Language"), text(settings.Language()));
-    _settingsRepository.SetValueAsync(QStringLiteral("RefreshPeriod"),
-                                      QString::number(settings.RefreshPeriod()));
-    _settingsRepository.SetValueAsync(SettingKeys::AutoLockMinutes,
-                                      QString::number(settings.AutoLockMinutes()));
+    _settingsRepository.Set(SettingKeys::Theme, text(settings.Theme()));
+    _settingsRepository.Set(SettingKeys::Language, text(settings.Language()));
+    _settingsRepository.Set(SettingKeys::RefreshPeriod, settings.RefreshPeriod());
+    _settingsRepository.Set(SettingKeys::AutoLockMinutes, settings.AutoLockMinutes());
     _operationLogWriter.Write(
         QStringLiteral("op.update_settings"), QStringLiteral("Settings"),
         QStringLiteral("Theme=") + settings.Theme() + QStringLiteral("; Language=") +

@@ -7,19 +7,6 @@
 
 #include <optional>
 
-namespace {
-
-// The member names and numbers of TimeSource, compared exactly.
-std::optional<TimeSource> ParseTimeSource(const QString& text) {
-    if (text == QLatin1String("System") || text == QLatin1String("0"))
-        return TimeSource::System;
-    if (text == QLatin1String("Ntp") || text == QLatin1String("1"))
-        return TimeSource::Ntp;
-    return std::nullopt;
-}
-
-} // namespace
-
 TimeService::~TimeService() {
     _measurement.waitForFinished();
 }
@@ -32,11 +19,10 @@ DateTime TimeService::UtcNow() const {
 }
 
 void TimeService::InitializeAsync() {
-    const QString source = _settingsRepository.GetValueAsync(SettingKeys::TimeSource);
-    if (const auto parsed = ParseTimeSource(source))
-        _timeSource = *parsed;
+    if (const auto source = _settingsRepository.Find(SettingKeys::TimeSource))
+        _timeSource = *source;
 
-    const QString server = _settingsRepository.GetValueAsync(SettingKeys::NtpServer);
+    const QString server = _settingsRepository.Get(SettingKeys::NtpServer);
     if (!server.isEmpty())
         _ntpServer = server;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "models/TimeSource.h"
 #include "services/INtpTimeProvider.h"
 #include "services/ITimeService.h"
-#include "services/TimeSource.h"
 
 #include <QFuture>
 #include <QString>

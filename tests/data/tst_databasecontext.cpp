@@ -1,10 +1,17 @@
 #include "data/DatabaseContext.h"
+#include "data/OperationLogRepository.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <latch>
+#include <mutex>
+#include <set>
+#include <sqlite3.h>
 
 namespace {
 
@@ -56,6 +63,21 @@ private:
     QString _previous;
 };
 
+const QString AddLogRow = QStringLiteral(
+    "INSERT INTO OperationLogs (Id, Timestamp, Operation) "
+    "VALUES (lower(hex(randomblob(16))), '2024-05-01T10:00:00.0000000Z', 'op.test')");
+
+// How many of the process's open files are the file at `path`.
+int OpenFilesOf(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QFileInfoList descriptors =
+        QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System);
+    return int(std::count_if(descriptors.cbegin(), descriptors.cend(),
+                             [&](const QFileInfo& fd) { return fd.symLinkTarget() == target; }));
+}
+
+enum class Writer { OtherConnection, OtherContext, Transaction, OtherThread };
+
 } // namespace
 
 class DatabaseContextTest : public QObject {
@@ -92,7 +114,8 @@ private slots:
         QCOMPARE(indexes, (QStringList{"Accounts.GroupName idx_accounts_group",
                                        "Accounts.IsFavorite idx_accounts_favorite",
                                        "Accounts.Issuer idx_accounts_issuer",
-                                       "Accounts.Name idx_accounts_name"}));
+                                       "Accounts.Name idx_accounts_name",
+                                       "OperationLogs.Timestamp idx_operationlogs_timestamp"}));
         // The migrated columns come from the script itself; nothing is appended twice.
         QCOMPARE(Columns(context, QStringLiteral("Categories")),
                  (QStringList{"Id", "Name", "Description", "SortOrder"}));
@@ -247,6 +270,136 @@ private slots:
             QVERIFY2(QFileInfo(expand(path)).isDir(), qPrintable(path));
             QCOMPARE(QFile::permissions(expand(path)) & AllPermissions, OwnerOnly);
         }
+    }
+
+    // Connections kept from one operation to the next must not show what the file held before.
+    void readsSeeWhatOthersCommitted_data() {
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("another connection") << Writer::OtherConnection;
+        QTest::newRow("another context") << Writer::OtherContext;
+        QTest::newRow("a transaction") << Writer::Transaction;
+        QTest::newRow("another thread") << Writer::OtherThread;
+    }
+    void readsSeeWhatOthersCommitted() {
+        QFETCH(Writer, writer);
+        TempDataHome home;
+        const DatabaseContext context;
+        context.InitializeAsync();
+        OperationLogRepository logs(context);
+        QCOMPARE(logs.GetCountAsync(), 0);
+
+        const auto add = [&logs] {
+            OperationLog log;
+            log.Operation = QStringLiteral("op.test");
+            logs.AddAsync(log);
+        };
+        switch (writer) {
+        case Writer::OtherConnection:
+            RawSql::Execute(context, AddLogRow);
+            break;
+        case Writer::OtherContext: {
+            const DatabaseContext other;
+            RawSql::Execute(other, AddLogRow);
+            break;
+        }
+        case Writer::Transaction:
+            context.RunInTransaction(add);
+            break;
+        case Writer::OtherThread: {
+            const std::unique_ptr<QThread> thread(QThread::create(add));
+            thread->start();
+            QVERIFY(thread->wait());
+            break;
+        }
+        }
+
+        QCOMPARE(logs.GetCountAsync(), 1);
+    }
+
+    // A test's fresh store, or a file put in the store's place, is what the next read sees.
+    void aDeletedOrReplacedStoreIsReadAfresh_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("count");
+        QTest::newRow("deleted and created anew") << false << 0;
+        QTest::newRow("replaced by another file") << true << 2;
+    }
+    void aDeletedOrReplacedStoreIsReadAfresh() {
+        QFETCH(bool, replace);
+        QFETCH(int, count);
+        TempDataHome home;
+        const DatabaseContext context;
+        context.InitializeAsync();
+        RawSql::Execute(context, AddLogRow);
+        const OperationLogRepository logs(context);
+        QCOMPARE(logs.GetCountAsync(), 1);
+
+        if (replace) {
+            const QString other = context.DatabasePath() + QStringLiteral(".new");
+            SqliteConnection(other).Execute(
+                QStringLiteral("CREATE TABLE OperationLogs (Id TEXT PRIMARY KEY, Timestamp TEXT "
+                               "NOT NULL, Operation TEXT NOT NULL, Target TEXT, Details TEXT); ") +
+                AddLogRow + QStringLiteral("; ") + AddLogRow);
+            QCOMPARE(std::rename(QFile::encodeName(other).constData(),
+                                 QFile::encodeName(context.DatabasePath()).constData()),
+                     0);
+        } else {
+            QVERIFY(QFile::remove(context.DatabasePath()));
+            context.InitializeAsync();
+        }
+
+        QCOMPARE(logs.GetCountAsync(), count);
+    }
+
+    // Work that ends inside a transaction must not leave the next operation a connection that
+    // holds the file's lock and an old view of it.
+    void aConnectionLeftInATransactionIsNotReused() {
+        TempDataHome home;
+        const DatabaseContext context;
+        context.InitializeAsync();
+        {
+            const PooledConnection connection = context.OpenConnection();
+            connection->Execute(QStringLiteral("BEGIN; SELECT COUNT(*) FROM OperationLogs"));
+        }
+        // A writer that does not wait: a read lock still held would fail its commit at once.
+        SqliteConnection writer(context.DatabasePath());
+        writer.Open();
+        sqlite3_busy_timeout(writer.Handle(), 0);
+        writer.Execute(AddLogRow);
+
+        QCOMPARE(OperationLogRepository(context).GetCountAsync(), 1);
+    }
+
+    // Threads that work at once each get a connection of their own; a few are kept for later
+    // operations, and the context closes them when it goes away.
+    void connectionsOfManyThreadsAreClosedInTheEnd() {
+        constexpr int Threads = 16;
+        TempDataHome home;
+        auto context = std::make_unique<DatabaseContext>();
+        context->InitializeAsync();
+        const QString path = context->DatabasePath();
+        std::latch allHoldOne(Threads);
+        std::mutex handlesMutex;
+        std::set<sqlite3*> handles;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < Threads; ++i) {
+            threads.emplace_back(QThread::create([&] {
+                const PooledConnection connection = context->OpenConnection();
+                {
+                    const std::lock_guard lock(handlesMutex);
+                    handles.insert(connection->Handle());
+                }
+                allHoldOne.arrive_and_wait();
+            }));
+        }
+        for (const auto& thread : threads)
+            thread->start();
+        for (const auto& thread : threads)
+            QVERIFY(thread->wait());
+
+        QCOMPARE(int(handles.size()), Threads);
+        QVERIFY(OpenFilesOf(path) < Threads);
+        context.reset();
+        QCOMPARE(OpenFilesOf(path), 0);
     }
 
     // An older version, or the user, may have made the folder readable by others.

@@ -300,6 +300,30 @@ private slots:
         }
     }
 
+    // The log has an index on its time, so that reading the newest entries sorts nothing; a
+    // start on a log table of an older layout, with or without the time column, still opens.
+    void newestEntriesUseTheTimeIndex_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("current") << QString() << true;
+        QTest::newRow("older with time") << "Id TEXT, Timestamp TEXT, Operation TEXT" << true;
+        QTest::newRow("older without time") << "Id TEXT, Operation TEXT" << false;
+    }
+    void newestEntriesUseTheTimeIndex() {
+        QFETCH(QString, layout);
+        QFETCH(bool, indexed);
+        Fixture f;
+        if (!layout.isEmpty()) {
+            f.UseLayout(layout);
+            f.context.InitializeAsync();
+        }
+        const QStringList indexes = RawSql::Column(
+            f.context, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                      "tbl_name = 'OperationLogs' AND sql IS NOT NULL"));
+        QCOMPARE(indexes.contains(QStringLiteral("idx_operationlogs_timestamp")), indexed);
+        QCOMPARE(f.repository.GetRecentAsync(5).size(), size_t(0));
+    }
+
     void layoutWithoutKnownColumns() {
         Fixture f;
         f.UseLayout(QStringLiteral("Foo TEXT"));

@@ -1,3 +1,4 @@
+#include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
@@ -153,6 +154,23 @@ private slots:
         const QString key = QStringLiteral("BuiltInProviders.Version");
         QCOMPARE(f.settings.GetValueAsync(key).isNull(), preload);
         QCOMPARE(f.settings.GetAllAsync().Contains(key), !preload);
+    }
+
+    // The typed accessors write a setting's stored form and read the stored text by its rule.
+    void typedAccessorsUseTheStoredForm_data() { PreloadRows(); }
+    void typedAccessorsUseTheStoredForm() {
+        QFETCH(bool, preload);
+        Fixture f({QStringLiteral("AutoLockMinutes=0")});
+        if (preload)
+            f.settings.PreloadAsync();
+        QVERIFY(!f.settings.Find(SettingKeys::AutoLockMinutes));
+        QCOMPARE(f.settings.Get(SettingKeys::AutoLockMinutes), 5);
+        QCOMPARE(f.settings.Get(SettingKeys::ShowRawLog), false);
+
+        f.settings.Set(SettingKeys::AutoLockMinutes, 12);
+        f.settings.Set(SettingKeys::ShowRawLog, true);
+        QCOMPARE(f.settings.Get(SettingKeys::AutoLockMinutes), 12);
+        QCOMPARE(f.Table(), (QStringList{"AutoLockMinutes=12", "Logs.ShowRawLog=True"}));
     }
 
     void nullKeyIsRefused_data() { PreloadRows(); }

@@ -61,6 +61,19 @@ private slots:
         QCOMPARE(entries.first().Key, QStringLiteral("Theme"));
     }
 
+    // Reads inside see the transaction's own writes, which nobody outside sees before it ends.
+    void readsInsideSeeItsOwnWrites() {
+        SettingsRepository settings(*_context);
+        QString seenInside;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, _context->RunInTransaction([&] {
+            settings.SetValueAsync(QStringLiteral("Theme"), QStringLiteral("Dark"));
+            seenInside = settings.GetValueAsync(QStringLiteral("Theme"));
+            throw std::runtime_error("failure after the read");
+        }));
+        QCOMPARE(seenInside, QStringLiteral("Dark"));
+        QVERIFY(settings.GetValueAsync(QStringLiteral("Theme")).isNull());
+    }
+
     void nestedTransactionJoinsOuter() {
         SettingsRepository settings(*_context);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, _context->RunInTransaction([&] {

@@ -62,8 +62,7 @@ private slots:
         _categories = std::make_unique<CategoryRepository>(_store->context);
         _backup = std::make_unique<BackupService>(_store->accounts, *_categories, _store->settings,
                                                   _store->logs, _store->security);
-        _page = std::make_unique<BackupViewModel>(*_backup, _store->logWriter, _store->accounts,
-                                                  *_categories, _store->settings);
+        _page = std::make_unique<BackupViewModel>(*_backup, _store->accounts, *_categories);
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
     }

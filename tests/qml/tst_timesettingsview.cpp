@@ -107,7 +107,7 @@ private slots:
 
         Click(Find("UseNtpTimeButton"));
         QVERIFY(_vm->UseNtpTime());
-        QCOMPARE(_settings->GetValueAsync(SettingKeys::TimeSource), QStringLiteral("Ntp"));
+        QCOMPARE(_settings->GetValueAsync(SettingKeys::TimeSource.Key), QStringLiteral("Ntp"));
         QVERIFY(card->isEnabled());
         QVERIFY(Find("TestConnectionButton")->isEnabled());
 

@@ -872,6 +872,51 @@ private slots:
         QVERIFY(before <= stamp && stamp <= after);
     }
 
+    // A backup counts as made once it is on disk: the file reads back, the last-backup time is the
+    // one returned, and the log names the file with the counts. A restore is logged alike.
+    void savedBackupsAndRestoresAreRecorded() {
+        Fixture f;
+        f.Seed();
+        const int logsBefore = int(f.logs.GetAllAsync().size());
+        const QString path = QDir(f.home.Path()).filePath(QStringLiteral("made.tolvanebackup"));
+        const BackupFile made = f.backup.ExportAsync(Password, false, false);
+        const DateTime when = f.backup.SaveBackupFile(made, path);
+
+        const auto read =
+            BackupJsonContext::DeserializeBackupFile(BackupJsonContext::ReadFileText(path));
+        QVERIFY(read && read->EncryptedData == made.EncryptedData);
+        QCOMPARE(QFile(path).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(f.settings.GetValueAsync(QStringLiteral("LastBackupTime")),
+                 when.ToRoundTripString());
+        OperationLogList logs = f.logs.GetRecentAsync(1);
+        QCOMPARE(logs.front().Operation, QStringLiteral("op.export_backup"));
+        QCOMPARE(logs.front().Target, QStringLiteral("made.tolvanebackup"));
+        QCOMPARE(logs.front().Details, QStringLiteral("Accounts=3; Categories=2"));
+
+        const ImportResult result =
+            f.backup.ImportAsync(made, Password, ImportMode::Merge, ConflictStrategy::Skip);
+        f.backup.RecordRestore(result, path);
+        logs = f.logs.GetRecentAsync(1);
+        QCOMPARE(logs.front().Operation, QStringLiteral("op.import_backup"));
+        QCOMPARE(logs.front().Details,
+                 QStringLiteral("Imported=0; Categories=0; Skipped=3; Updated=0"));
+        QCOMPARE(int(f.logs.GetAllAsync().size()), logsBefore + 2);
+    }
+
+    // A backup that cannot be written is not recorded.
+    void unwrittenBackupIsNotRecorded() {
+        Fixture f;
+        f.Seed();
+        const int logsBefore = int(f.logs.GetAllAsync().size());
+        const QString path =
+            QDir(f.home.Path()).filePath(QStringLiteral("missing/made.tolvanebackup"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception,
+            f.backup.SaveBackupFile(f.backup.ExportAsync(Password, false, false), path));
+        QCOMPARE(f.settings.GetValueAsync(QStringLiteral("LastBackupTime")), QString());
+        QCOMPARE(int(f.logs.GetAllAsync().size()), logsBefore);
+    }
+
     // A backup made by another program that follows the format restores, with the right codes.
     void independentBackupRestores() {
         Fixture f;

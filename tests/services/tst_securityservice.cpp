@@ -227,7 +227,7 @@ private slots:
         for (const bool onStartup : {false, true}) {
             Fixture f;
             if (!stored.isNull())
-                f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, stored);
+                f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key, stored);
             if (onStartup)
                 f.service.UnlockOnStartupAsync();
             else
@@ -247,7 +247,8 @@ private slots:
 
     void unlockWithMasterPassword() {
         Fixture f;
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, QuickHash(QStringLiteral("m")));
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key,
+                                 QuickHash(QStringLiteral("m")));
         QVERIFY(f.service.HasMasterPasswordAsync());
         f.service.UnlockOnStartupAsync();
         QVERIFY(!f.service.IsUnlocked());
@@ -274,7 +275,8 @@ private slots:
         const QString underEmpty = f.service.Encrypt(QStringLiteral("ABC"), QStringLiteral(""));
         QCOMPARE(f.service.DecryptWithSession(underEmpty), QStringLiteral("ABC"));
         // A key remembered under the old session password must not open the text any more.
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, QuickHash(QStringLiteral("m")));
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key,
+                                 QuickHash(QStringLiteral("m")));
         QVERIFY(f.service.UnlockAsync(QStringLiteral("m")));
         QVERIFY_THROWS_EXCEPTION(CryptographicError, f.service.DecryptWithSession(underEmpty));
         f.service.LockAsync();
@@ -306,7 +308,7 @@ private slots:
         f.service.SetMasterPasswordAsync(password);
         QVERIFY(f.service.IsUnlocked());
         QCOMPARE(f.service.GetSessionPassword(), password);
-        const QString hash = f.settings.GetValueAsync(SettingKeys::MasterPasswordHash);
+        const QString hash = f.settings.GetValueAsync(SettingKeys::MasterPasswordHash.Key);
         QCOMPARE(hash.size(), 60);
         QVERIFY(hash.startsWith(QStringLiteral("$2a$11$")));
         QVERIFY(f.service.HasMasterPasswordAsync());
@@ -319,13 +321,14 @@ private slots:
 
     void clearMasterPassword() {
         Fixture f;
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, QuickHash(QStringLiteral("m")));
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key,
+                                 QuickHash(QStringLiteral("m")));
         QVERIFY(f.service.UnlockAsync(QStringLiteral("m")));
         f.service.ClearMasterPasswordAsync();
         QVERIFY(f.service.IsUnlocked());
         const QString session = f.service.GetSessionPassword();
         QVERIFY(!session.isNull() && session.isEmpty());
-        QCOMPARE(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash), QStringLiteral(""));
+        QCOMPARE(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash.Key), QStringLiteral(""));
         QVERIFY(!f.service.HasMasterPasswordAsync());
     }
 
@@ -333,10 +336,11 @@ private slots:
         Fixture f;
         QVERIFY(!f.service.HasMasterPasswordAsync());
         // No row was found, so the next question reads the setting again...
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, QuickHash(QStringLiteral("m")));
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key,
+                                 QuickHash(QStringLiteral("m")));
         QVERIFY(f.service.HasMasterPasswordAsync());
         // ...but a hash once loaded is kept.
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, QStringLiteral(""));
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key, QStringLiteral(""));
         QVERIFY(f.service.HasMasterPasswordAsync());
         QVERIFY(!f.service.UnlockAsync(QStringLiteral("")));
     }
@@ -384,7 +388,7 @@ private slots:
         Fixture f;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  f.service.VerifyPassword(QStringLiteral("password"), hash));
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash, hash);
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key, hash);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  f.service.UnlockAsync(QStringLiteral("password")));
         QVERIFY(!f.service.IsUnlocked());
@@ -397,7 +401,7 @@ private slots:
                                  f.service.SetMasterPasswordAsync(
                                      QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")));
         QVERIFY(!f.service.IsUnlocked());
-        QVERIFY(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash).isNull());
+        QVERIFY(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash.Key).isNull());
     }
 
     // bcrypt stops after 72 bytes of a password; a longer one would stand for all passwords
@@ -424,7 +428,7 @@ private slots:
             } catch (const std::invalid_argument& e) {
                 QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("at most 72 bytes")));
             }
-            QVERIFY(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash).isNull());
+            QVERIFY(f.settings.GetValueAsync(SettingKeys::MasterPasswordHash.Key).isNull());
             QCOMPARE(f.service.GetSessionPassword(), QStringLiteral(""));
             return;
         }
@@ -462,7 +466,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, unlocks);
         Fixture f;
-        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash,
+        f.settings.SetValueAsync(SettingKeys::MasterPasswordHash.Key,
                                  QuickHash(QString(72, u'a') + QStringLiteral("REAL")));
         for (const QString& under : sealedUnder) {
             Account account;

@@ -58,9 +58,9 @@ struct StoredSettings {
     StoredSettings(const QString& source, const QString& server) {
         context.InitializeAsync();
         if (!source.isNull())
-            settings.SetValueAsync(SettingKeys::TimeSource, source);
+            settings.SetValueAsync(SettingKeys::TimeSource.Key, source);
         if (!server.isNull())
-            settings.SetValueAsync(SettingKeys::NtpServer, server);
+            settings.SetValueAsync(SettingKeys::NtpServer.Key, server);
         settings.PreloadAsync();
     }
 

@@ -12,7 +12,6 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -33,46 +32,34 @@ AccountListViewModel::AccountListViewModel(IAccountService& accountService, IOtp
     connect(&_timer, &QTimer::timeout, this,
             [this] { StartUnobserved("Refreshing the codes", [this] { UpdateOtps(); }); });
     _timer.start();
+    connect(&_reads, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsLoading")); });
 }
 
-AccountListViewModel::~AccountListViewModel() {
-    // A read still running uses the account service, which outlives this view model only
-    // until the program ends.
-    for (QFuture<AccountRead>& read : _reads)
-        read.waitForFinished();
-}
+// A read still running uses the account service, which outlives this view model only until the
+// program ends.
+AccountListViewModel::~AccountListViewModel() = default;
 
 QFuture<void> AccountListViewModel::LoadAsync() {
     const quint64 generation = ++_loadGeneration;
-    SetPendingLoads(_pendingLoads + 1);
-    _reads.removeIf([](const QFuture<AccountRead>& read) { return read.isFinished(); });
     QThread* uiThread = thread();
     IAccountService& service = _accountService;
-    QFuture<AccountRead> read = QtConcurrent::run([&service, uiThread] {
-        AccountRead result;
-        try {
-            result.Accounts = service.GetAllAccountsAsync();
-        } catch (...) {
-            // Carried over as it is: QtConcurrent would keep only its type's name.
-            result.Error = std::current_exception();
-        }
-        // Accounts made by this read belong to the UI thread from now on.
-        for (const AccountPtr& account : result.Accounts) {
-            if (account->thread() == QThread::currentThread())
-                account->moveToThread(uiThread);
-        }
-        return result;
-    });
-    _reads.append(read);
-    return ContinueOn(this, read, [this, generation](const QFuture<AccountRead>& finished) {
-        const AccountRead result = finished.result();
-        SetPendingLoads(_pendingLoads - 1);
-        if (result.Error)
-            std::rethrow_exception(result.Error);
-        // A newer load shows its own accounts.
-        if (generation == _loadGeneration)
-            FinishLoad(result.Accounts);
-    });
+    return _reads.Run(
+        [&service, uiThread] {
+            AccountList accounts = service.GetAllAccountsAsync();
+            // Accounts made by this read belong to the UI thread from now on.
+            for (const AccountPtr& account : accounts) {
+                if (account->thread() == QThread::currentThread())
+                    account->moveToThread(uiThread);
+            }
+            return accounts;
+        },
+        [this, generation](const BackgroundOutcome<AccountList>& read) {
+            const AccountList& accounts = read.Get();
+            // A newer load shows its own accounts.
+            if (generation == _loadGeneration)
+                FinishLoad(accounts);
+        });
 }
 
 void AccountListViewModel::FinishLoad(const AccountList& accounts) {
@@ -405,11 +392,4 @@ bool AccountListViewModel::IsAllSelected() const {
     return !shown.isEmpty() &&
            std::all_of(shown.cbegin(), shown.cend(),
                        [](const AccountItemViewModel* item) { return item->IsSelected(); });
-}
-
-void AccountListViewModel::SetPendingLoads(int count) {
-    const bool wasLoading = IsLoading();
-    _pendingLoads = count;
-    if (IsLoading() != wasLoading)
-        RaisePropertyChanged(QStringLiteral("IsLoading"));
 }

@@ -2,6 +2,7 @@
 
 #include "models/Account.h"
 #include "models/Category.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/accounts/AccountCardListModel.h"
@@ -12,7 +13,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <exception>
 #include <functional>
 
 class CategoryRepository;
@@ -137,7 +137,7 @@ public:
     void SetIsSelectionMode(bool value);
     // At least one card is shown and every shown card is selected.
     bool IsAllSelected() const;
-    bool IsLoading() const { return _pendingLoads > 0; }
+    bool IsLoading() const { return _reads.IsBusy(); }
     bool IsTimerActive() const { return _timer.isActive(); }
 
 signals:
@@ -151,12 +151,6 @@ signals:
     void IsLoadingChanged();
 
 private:
-    // What a load's read brings back to the UI thread: the accounts, or the store's error.
-    struct AccountRead {
-        AccountList Accounts;
-        std::exception_ptr Error;
-    };
-
     // Shows the accounts read by a load (on the UI thread).
     void FinishLoad(const AccountList& accounts);
     // A card of this list for `account`, not yet listed.
@@ -167,7 +161,6 @@ private:
     void WriteOrForget(const QUuid& id, const std::function<void()>& write);
     // The card of the account with `id`, or null.
     AccountItemViewModel* CardOf(const QUuid& id) const;
-    void SetPendingLoads(int count);
 
     IAccountService& _accountService;
     IOtpService& _otpService;
@@ -187,7 +180,8 @@ private:
     // Cards a load replaced: the shown lists hold them until the next filter.
     QList<AccountItemViewModel*> _retiredCards;
 
-    int _pendingLoads = 0;
     quint64 _loadGeneration = 0;
-    QList<QFuture<AccountRead>> _reads;
+    // Reads the accounts, loads side by side; last, so that it goes first and waits for the
+    // reads still running, which use the account service.
+    BackgroundRunner _reads{BackgroundRunner::Order::SideBySide};
 };

@@ -3,6 +3,7 @@
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
 #include "data/OperationLogRepository.h"
+#include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "models/DateTime.h"
 #include "services/ITimeProvider.h"
@@ -97,9 +98,9 @@ void DashboardViewModel::LoadAsync() {
 }
 
 void DashboardViewModel::LoadSecurityRemindersAsync() {
-    QString stored;
+    std::optional<DateTime> lastBackup;
     try {
-        stored = _settingsRepository.GetValueAsync(QStringLiteral("LastBackupTime"));
+        lastBackup = _settingsRepository.Find(SettingKeys::LastBackupTime);
     } catch (...) {
         SetField(_showBackupWarning, false, QStringLiteral("ShowBackupWarning"));
         throw;
@@ -110,8 +111,6 @@ void DashboardViewModel::LoadSecurityRemindersAsync() {
     const QString longText =
         UiText::GetOr(QStringLiteral("Lang.Dashboard.BackupWarningLong"),
                       QStringLiteral("No backup for a long time, backup recommended immediately"));
-    // A stored time with a zone reads as local time; one without is taken as local already.
-    const std::optional<DateTime> lastBackup = DateTime::TryParse(stored);
     if (!lastBackup) {
         SetField(_backupWarningText, longText, QStringLiteral("BackupWarningText"));
         SetField(_showBackupWarning, true, QStringLiteral("ShowBackupWarning"));

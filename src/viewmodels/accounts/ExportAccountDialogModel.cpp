@@ -1,14 +1,12 @@
 #include "viewmodels/accounts/ExportAccountDialogModel.h"
 
 #include "utils/OtpUrlGenerator.h"
-#include "viewmodels/ContinueOn.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -149,18 +147,19 @@ void ExportAccountDialogModel::ExportToFolder(std::vector<AccountExporter::Entry
 
 template <typename Write, typename Done>
 void ExportAccountDialogModel::RunWrite(Write write, Done done) {
-    QFuture<Outcome> writing = QtConcurrent::run([write = std::move(write)] {
-        Outcome outcome;
-        try {
-            outcome.Written = write();
-        } catch (const std::exception& error) {
-            outcome.Error = QString::fromUtf8(error.what());
-        }
-        return outcome;
-    });
-    ContinueOn(this, writing, [done = std::move(done)](const QFuture<Outcome>& finished) {
-        StartUnobserved("Finishing an export", [&] { done(finished.result()); });
-    });
+    _writes.Run(
+        [write = std::move(write)] {
+            Outcome outcome;
+            try {
+                outcome.Written = write();
+            } catch (const std::exception& error) {
+                outcome.Error = QString::fromUtf8(error.what());
+            }
+            return outcome;
+        },
+        [done = std::move(done)](const BackgroundOutcome<Outcome>& finished) {
+            StartUnobserved("Finishing an export", [&] { done(finished.Get()); });
+        });
 }
 
 void ExportAccountDialogModel::ShowFailure(const QString& message) {

@@ -2,6 +2,7 @@
 
 #include "models/Account.h"
 #include "services/AccountExporter.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/accounts/ExportAccountViewModel.h"
 
 #include <QObject>
@@ -50,7 +51,7 @@ private:
 
     void ExportOneFile(const AccountExporter::Entry& entry, ExportFormat format);
     void ExportToFolder(std::vector<AccountExporter::Entry> entries);
-    // Runs `write` on the pool and hands its outcome to `done` here.
+    // Runs `write` off the UI thread and hands its outcome to `done` here.
     template <typename Write, typename Done> void RunWrite(Write write, Done done);
     void ShowFailure(const QString& message);
     void FinishOneFile();
@@ -58,4 +59,6 @@ private:
 
     ExportAccountViewModel* _viewModel;
     IDialogHost& _dialogs;
+    // Last, so that it goes first and waits for a write still running.
+    BackgroundRunner _writes{BackgroundRunner::Order::OneAtATime};
 };

@@ -2,12 +2,8 @@
 
 #include "data/AccountRepository.h"
 #include "data/CategoryRepository.h"
-#include "data/SettingsRepository.h"
 #include "services/BackupJsonContext.h"
 #include "services/BackupService.h"
-#include "services/OperationLogWriter.h"
-#include "utils/SafeFile.h"
-#include "viewmodels/ContinueOn.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/Unobserved.h"
 #include "viewmodels/backup/BackupMessageViewModel.h"
@@ -16,10 +12,8 @@
 #include "viewmodels/backup/ImportBackupDialogViewModel.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtConcurrent>
 
 namespace {
 
@@ -44,21 +38,18 @@ template <typename T> std::optional<T> ResultOf(const QVariant& result) {
 
 } // namespace
 
-BackupViewModel::BackupViewModel(BackupService& backupService,
-                                 OperationLogWriter& operationLogWriter,
-                                 AccountRepository& accountRepository,
-                                 CategoryRepository& categoryRepository,
-                                 SettingsRepository& settingsRepository, QObject* parent)
-    : ViewModelBase(parent), _backupService(backupService), _operationLogWriter(operationLogWriter),
-      _accountRepository(accountRepository), _categoryRepository(categoryRepository),
-      _settingsRepository(settingsRepository),
+BackupViewModel::BackupViewModel(BackupService& backupService, AccountRepository& accountRepository,
+                                 CategoryRepository& categoryRepository, QObject* parent)
+    : ViewModelBase(parent), _backupService(backupService), _accountRepository(accountRepository),
+      _categoryRepository(categoryRepository),
       _lastBackupTime(L("NeverBackedUp", "Never backed up")),
-      _title(L("PageTitle", "Backup & Restore")) {}
-
-BackupViewModel::~BackupViewModel() {
-    // The work uses the backup service, which must outlive it.
-    _background.waitForFinished();
+      _title(L("PageTitle", "Backup & Restore")) {
+    connect(&_background, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
+
+// The work uses the backup service, which must outlive it.
+BackupViewModel::~BackupViewModel() = default;
 
 PageEntry BackupViewModel::Page() const {
     // The glyph: a downward arrow above a bar.
@@ -85,24 +76,6 @@ void BackupViewModel::OnLanguageChanged() {
                  QStringLiteral("LastBackupTime"));
 }
 
-template <typename T, typename Work, typename Done>
-void BackupViewModel::RunInBackground(Work work, Done done) {
-    SetIsBusy(true);
-    QFuture<Outcome<T>> running = QtConcurrent::run([work = std::move(work)]() -> Outcome<T> {
-        try {
-            return {work(), nullptr};
-        } catch (...) {
-            return {std::nullopt, std::current_exception()};
-        }
-    });
-    _background = QFuture<void>(running);
-    // The steps after the work catch what they throw and show it; the outcome carries the work's.
-    ContinueOn(this, running, [this, done = std::move(done)](const QFuture<Outcome<T>>& finished) {
-        SetIsBusy(false);
-        done(finished.result());
-    });
-}
-
 template <typename Step> void BackupViewModel::RunStep(Flow flow, Step step) {
     try {
         step();
@@ -120,7 +93,7 @@ template <typename Step> void BackupViewModel::RunStep(Flow flow, Step step) {
 }
 
 void BackupViewModel::ExportBackupAsync() {
-    if (_dialogHost == nullptr || _isBusy)
+    if (_dialogHost == nullptr || IsBusy())
         return;
     _dialogHost->ShowDialog(QStringLiteral("backup/ExportBackupDialog"),
                             new ExportBackupDialogViewModel(),
@@ -135,16 +108,13 @@ void BackupViewModel::Export(const ExportBackupResult& options) {
     RunStep(Flow::Export, [&] {
         BackupData data =
             _backupService.CollectBackupData(options.IncludeSettings, options.IncludeLogs);
-        RunInBackground<BackupFile>(
+        // The steps after the work catch what they throw and show it, the work's failure too.
+        _background.Run(
             [service = &_backupService, data = std::move(data), password = options.Password] {
                 return service->SealBackupData(data, password);
             },
-            [this](Outcome<BackupFile> sealed) {
-                RunStep(Flow::Export, [&] {
-                    if (sealed.Error)
-                        std::rethrow_exception(sealed.Error);
-                    SaveBackup(*sealed.Value);
-                });
+            [this](const BackgroundOutcome<BackupFile>& sealed) {
+                RunStep(Flow::Export, [&] { SaveBackup(sealed.Get()); });
             });
     });
 }
@@ -160,26 +130,17 @@ void BackupViewModel::SaveBackup(const BackupFile& backupFile) {
 }
 
 void BackupViewModel::WriteBackup(const BackupFile& backupFile, const QString& path) {
-    // In one step and for the owner alone; a planted symbolic link is refused.
-    SafeFile::WriteReplacing(path, BackupJsonContext::Serialize(backupFile).toUtf8(), true);
-    // Only a backup that is safely on disk counts as made.
-    const DateTime now = DateTime::Now();
+    const DateTime now = _backupService.SaveBackupFile(backupFile, path);
     _hasActualBackupTime = true;
     SetField(_lastBackupTime, now.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
              QStringLiteral("LastBackupTime"));
-    _settingsRepository.SetValueAsync(QStringLiteral("LastBackupTime"), now.ToRoundTripString());
-    const int accounts = backupFile.Metadata ? backupFile.Metadata->AccountCount : 0;
-    const int categories = backupFile.Metadata ? backupFile.Metadata->CategoryCount : 0;
-    _operationLogWriter.Write(
-        QStringLiteral("op.export_backup"), QFileInfo(path).fileName(),
-        QStringLiteral("Accounts=%1; Categories=%2").arg(accounts).arg(categories));
     ShowMessageAsync(L("ExportSuccessTitle", "Export Successful"),
                      L("ExportSuccessMessage", "Backup file saved to:") + QLatin1Char('\n') +
                          QDir::toNativeSeparators(path));
 }
 
 void BackupViewModel::ImportBackupAsync() {
-    if (_dialogHost == nullptr || _isBusy)
+    if (_dialogHost == nullptr || IsBusy())
         return;
     _dialogHost->PickOpenFiles(L("SelectBackupFileTitle", "Select Backup File"), {BackupFileType()},
                                false, [alive = QPointer(this)](const QStringList& paths) {
@@ -189,16 +150,12 @@ void BackupViewModel::ImportBackupAsync() {
 }
 
 void BackupViewModel::ReadBackup(const QString& path) {
-    RunInBackground<std::optional<BackupFile>>(
+    _background.Run(
         [path] {
             return BackupJsonContext::DeserializeBackupFile(BackupJsonContext::ReadFileText(path));
         },
-        [this, path](Outcome<std::optional<BackupFile>> read) {
-            RunStep(Flow::Import, [&] {
-                if (read.Error)
-                    std::rethrow_exception(read.Error);
-                AskImportOptions(*read.Value, path);
-            });
+        [this, path](const BackgroundOutcome<std::optional<BackupFile>>& read) {
+            RunStep(Flow::Import, [&] { AskImportOptions(read.Get(), path); });
         });
 }
 
@@ -222,17 +179,13 @@ void BackupViewModel::AskImportOptions(const std::optional<BackupFile>& backupFi
 void BackupViewModel::Restore(const BackupFile& backupFile, const QString& path,
                               const ImportBackupResult& options) {
     // Checking and writing alike: a restore of many accounts or settings takes its time.
-    RunInBackground<ImportResult>(
+    _background.Run(
         [service = &_backupService, backupFile, options] {
             return service->ImportAsync(backupFile, options.Password, options.Mode,
                                         options.ConflictStrategy);
         },
-        [this, path](Outcome<ImportResult> restored) {
-            RunStep(Flow::Import, [&] {
-                if (restored.Error)
-                    std::rethrow_exception(restored.Error);
-                FinishImport(*restored.Value, path);
-            });
+        [this, path](const BackgroundOutcome<ImportResult>& restored) {
+            RunStep(Flow::Import, [&] { FinishImport(restored.Get(), path); });
         });
 }
 
@@ -247,13 +200,7 @@ void BackupViewModel::FinishImport(const ImportResult& result, const QString& pa
     // summary, not as a failed import.
     QFuture<void> otherPages;
     try {
-        _operationLogWriter.Write(
-            QStringLiteral("op.import_backup"), QFileInfo(path).fileName(),
-            QStringLiteral("Imported=%1; Categories=%2; Skipped=%3; Updated=%4")
-                .arg(result.AccountsImported)
-                .arg(result.CategoriesImported)
-                .arg(result.AccountsSkipped)
-                .arg(result.AccountsUpdated));
+        _backupService.RecordRestore(result, path);
         LoadDataAsync();
         if (!_reloadOtherPages) {
             ShowImportSummary(summary, nullptr);
@@ -265,16 +212,8 @@ void BackupViewModel::FinishImport(const ImportResult& result, const QString& pa
         return;
     }
     // The summary comes once the pages show what was restored; the page stays busy until then.
-    SetIsBusy(true);
-    ContinueOn(this, otherPages, [this, summary](QFuture<void> loaded) {
-        SetIsBusy(false);
-        try {
-            loaded.waitForFinished();
-        } catch (...) {
-            ShowImportSummary(summary, std::current_exception());
-            return;
-        }
-        ShowImportSummary(summary, nullptr);
+    _background.Await(otherPages, [this, summary](const BackgroundOutcome<void>& loaded) {
+        ShowImportSummary(summary, loaded.Failure);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/BackupRecords.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 
@@ -15,8 +16,6 @@ class AccountRepository;
 class BackupService;
 class CategoryRepository;
 class IDialogHost;
-class OperationLogWriter;
-class SettingsRepository;
 struct ExportBackupResult;
 struct ImportBackupResult;
 struct ImportResult;
@@ -39,9 +38,8 @@ public:
     static inline const QString FileTypeName = QStringLiteral("Tolvane 备份文件");
 
     // The title and the never-backed-up text start in the current language.
-    BackupViewModel(BackupService& backupService, OperationLogWriter& operationLogWriter,
-                    AccountRepository& accountRepository, CategoryRepository& categoryRepository,
-                    SettingsRepository& settingsRepository, QObject* parent = nullptr);
+    BackupViewModel(BackupService& backupService, AccountRepository& accountRepository,
+                    CategoryRepository& categoryRepository, QObject* parent = nullptr);
     // Waits for work still running on the thread pool.
     ~BackupViewModel() override;
 
@@ -76,7 +74,7 @@ public:
     int AccountCount() const { return _accountCount; }
     int CategoryCount() const { return _categoryCount; }
     const QString& LastBackupTime() const { return _lastBackupTime; }
-    bool IsBusy() const { return _isBusy; }
+    bool IsBusy() const { return _background.IsBusy(); }
 
 signals:
     void TitleChanged();
@@ -88,13 +86,6 @@ signals:
 private:
     enum class Flow { Export, Import };
 
-    template <typename T> struct Outcome {
-        std::optional<T> Value;
-        std::exception_ptr Error;
-    };
-
-    // Runs `work` on the thread pool with the page busy, then `done` with its outcome here.
-    template <typename T, typename Work, typename Done> void RunInBackground(Work work, Done done);
     // Runs a step of `flow`; a failure ends the flow with the flow's failure message.
     template <typename Step> void RunStep(Flow flow, Step step);
 
@@ -110,14 +101,11 @@ private:
 
     // A modal message over the main window; nothing without a dialog host.
     void ShowMessageAsync(const QString& title, const QString& message);
-    void SetIsBusy(bool value) { SetField(_isBusy, value, QStringLiteral("IsBusy")); }
     static QString ImportSummary(const ImportResult& result);
 
     BackupService& _backupService;
-    OperationLogWriter& _operationLogWriter;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;
-    SettingsRepository& _settingsRepository;
     IDialogHost* _dialogHost = nullptr;
     std::function<QFuture<void>()> _reloadOtherPages;
     int _accountCount = 0;
@@ -126,6 +114,7 @@ private:
     // Set once an export has written its file in this run; from then on the time stays.
     bool _hasActualBackupTime = false;
     QString _title;
-    bool _isBusy = false;
-    QFuture<void> _background;
+    // Runs the file and cipher work and the restore one at a time, with the page busy; last, so
+    // that it goes first and waits for the work, which uses the backup service.
+    BackgroundRunner _background{BackgroundRunner::Order::OneAtATime};
 };

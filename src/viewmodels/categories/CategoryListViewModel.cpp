@@ -14,20 +14,14 @@
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
 
 #include <QCollator>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-
-bool IsTrimmedAway(QChar c) {
-    return c.isSpace() || c.isNull();
-}
 
 bool Matches(const CategoryItemViewModel& item, const QString& term) {
     if (item.Name().toLower().contains(term) || item.Description().toLower().contains(term))
@@ -92,31 +86,14 @@ CategoryListViewModel::CategoryListViewModel(ICategoryService& categoryService,
                 RunUserAction(&_messages, "Reordering the categories",
                               [&] { HandleDropAsync(source, target); });
             });
-    // Store work runs one piece at a time, in the order it was started.
-    _storeWorker.setMaxThreadCount(1);
+    connect(&_storeWorker, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
 
-CategoryListViewModel::~CategoryListViewModel() {
-    _storeWorker.waitForDone();
-}
+CategoryListViewModel::~CategoryListViewModel() = default;
 
 void CategoryListViewModel::SetDialogHost(IDialogHost& host) {
     _dialogs = &host;
-}
-
-bool CategoryListViewModel::ParseBool(const QString& value) {
-    if (value.trimmed().isEmpty())
-        return false;
-    if (value == u"1")
-        return true;
-    qsizetype first = 0;
-    qsizetype last = value.size();
-    while (first < last && IsTrimmedAway(value[first]))
-        ++first;
-    while (last > first && IsTrimmedAway(value[last - 1]))
-        --last;
-    return QStringView(value).sliced(first, last - first).compare(u"true", Qt::CaseInsensitive) ==
-           0;
 }
 
 PageEntry CategoryListViewModel::Page() const {
@@ -133,10 +110,10 @@ PageEntry CategoryListViewModel::Page() const {
 }
 
 void CategoryListViewModel::LoadAsync() {
-    const QString mode = _settingsRepository.GetValueAsync(SettingKeys::CategoryManualSortMode);
+    const bool manual = _settingsRepository.Get(SettingKeys::CategoryManualSortMode);
     {
         const FlagGuard loading(_suspendManualSortModePersistence);
-        SetIsManualSortMode(ParseBool(mode));
+        SetIsManualSortMode(manual);
     }
     const CategoryList categories = _categoryService.GetAllCategoriesAsync();
     const AccountList accounts = _categoryService.GetAllAccountsWithoutSecretsAsync();
@@ -482,10 +459,8 @@ void CategoryListViewModel::SetIsManualSortMode(bool value) {
     if (!SetField(_isManualSortMode, value, QStringLiteral("IsManualSortMode")) ||
         _suspendManualSortModePersistence)
         return;
-    StartUnobserved("Storing the category sort mode", [&] {
-        _settingsRepository.SetValueAsync(SettingKeys::CategoryManualSortMode,
-                                          value ? QStringLiteral("true") : QStringLiteral("false"));
-    });
+    StartUnobserved("Storing the category sort mode",
+                    [&] { _settingsRepository.Set(SettingKeys::CategoryManualSortMode, value); });
 }
 
 CategoryItemViewModel* CategoryListViewModel::NewCard(CategoryPtr category,
@@ -539,32 +514,15 @@ void CategoryListViewModel::SetAllCategories(QList<CategoryItemViewModel*> categ
 
 void CategoryListViewModel::RunStoreWork(const char* what, std::function<void()> work,
                                          std::function<void()> done, std::function<void()> failed) {
-    ++_runningWork;
-    if (_runningWork == 1)
-        RaisePropertyChanged(QStringLiteral("IsBusy"));
-    auto* watcher = new QFutureWatcher<std::exception_ptr>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, what, done = std::move(done), failed = std::move(failed)] {
-                watcher->deleteLater();
-                const std::exception_ptr error = watcher->result();
-                if (error == nullptr) {
-                    RunUserAction(&_messages, what, done);
-                } else {
-                    RunUserAction(&_messages, what, [&] { std::rethrow_exception(error); });
-                    if (failed)
-                        StartUnobserved(what, failed);
-                }
-                --_runningWork;
-                if (_runningWork == 0)
-                    RaisePropertyChanged(QStringLiteral("IsBusy"));
-            });
-    watcher->setFuture(
-        QtConcurrent::run(&_storeWorker, [work = std::move(work)]() -> std::exception_ptr {
-            try {
-                work();
-                return nullptr;
-            } catch (...) {
-                return std::current_exception();
-            }
-        }));
+    _storeWorker.Run(std::move(work),
+                     [this, what, done = std::move(done),
+                      failed = std::move(failed)](const BackgroundOutcome<void>& outcome) {
+                         if (outcome.Failure == nullptr) {
+                             RunUserAction(&_messages, what, done);
+                         } else {
+                             RunUserAction(&_messages, what, [&] { outcome.Get(); });
+                             if (failed)
+                                 StartUnobserved(what, failed);
+                         }
+                     });
 }

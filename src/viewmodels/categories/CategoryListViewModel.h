@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Account.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/IPage.h"
 #include "viewmodels/ObjectListModel.h"
 #include "viewmodels/RelayCommand.h"
@@ -11,7 +12,6 @@
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QThreadPool>
 
 #include <functional>
 
@@ -72,9 +72,6 @@ public:
         LoadAsync();
         return QtFuture::makeReadyFuture();
     }
-
-    // "1", or "true" in any letter case with blanks and NULs around it.
-    static bool ParseBool(const QString& value);
 
     // Reads the sort mode (without writing it back), the categories and the accounts, and
     // shows them in the stored order (manual mode) or by account count, unsaved. Cards of
@@ -154,7 +151,7 @@ public:
     bool IsManualSortMode() const { return _isManualSortMode; }
     // A change is stored at once (unobserved), except while a load applies the stored mode.
     void SetIsManualSortMode(bool value);
-    bool IsBusy() const { return _runningWork > 0; }
+    bool IsBusy() const { return _storeWorker.IsBusy(); }
     RelayCommand* SortByAccountCountCommand() const { return _sortByAccountCountCommand; }
     RelayCommand* SortByNameCommand() const { return _sortByNameCommand; }
     RelayCommand* ToggleMultiSelectModeCommand() const { return _toggleMultiSelectModeCommand; }
@@ -199,11 +196,11 @@ private:
     QString _searchText = QStringLiteral("");
     bool _isManualSortMode = false;
     bool _suspendManualSortModePersistence = false;
-    int _runningWork = 0;
     RelayCommand* _sortByAccountCountCommand;
     RelayCommand* _sortByNameCommand;
     RelayCommand* _toggleMultiSelectModeCommand;
     CategoryDragController _dragDrop;
-    // Last, so that it goes first and waits for the work that uses the members above.
-    QThreadPool _storeWorker;
+    // Last, so that it goes first and waits for the work that uses the members above. Store work
+    // runs one piece at a time, in the order it was started.
+    BackgroundRunner _storeWorker{BackgroundRunner::Order::OneAtATime};
 };

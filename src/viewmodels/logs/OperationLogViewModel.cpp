@@ -71,7 +71,7 @@ void OperationLogViewModel::OnLanguageChanged() {
 
 void OperationLogViewModel::LoadAsync() {
     try {
-        _showRawLog = _settingsRepository.GetValueAsync(SettingKeys::ShowRawLog) == u"True";
+        _showRawLog = _settingsRepository.Get(SettingKeys::ShowRawLog);
         RaisePropertyChanged(QStringLiteral("ShowRawLog"));
         std::vector<Entry> entries;
         for (OperationLog& entry : _repository.GetAllAsync())
@@ -157,10 +157,8 @@ void OperationLogViewModel::SetPageSize(const QString& value) {
 void OperationLogViewModel::SetShowRawLog(bool value) {
     if (!SetField(_showRawLog, value, QStringLiteral("ShowRawLog")))
         return;
-    StartUnobserved("Storing the raw log view", [&] {
-        _settingsRepository.SetValueAsync(SettingKeys::ShowRawLog,
-                                          value ? QStringLiteral("True") : QStringLiteral("False"));
-    });
+    StartUnobserved("Storing the raw log view",
+                    [&] { _settingsRepository.Set(SettingKeys::ShowRawLog, value); });
     _logs->SetDisplayMode(value);
 }
 

@@ -2,11 +2,10 @@
 
 #include "data/AccountRepository.h"
 #include "data/RecordNotFoundError.h"
-#include "data/ServiceProviderRepository.h"
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
-#include "services/OperationLogWriter.h"
 #include "services/ServiceErrors.h"
+#include "services/ServiceProviderService.h"
 #include "utils/SvgImageHelper.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/TextOrder.h"
@@ -30,13 +29,12 @@ QString TextOr(const QString& key, const QString& fallback) {
 
 } // namespace
 
-ServiceProviderListViewModel::ServiceProviderListViewModel(ServiceProviderRepository& repository,
-                                                           OperationLogWriter& operationLogWriter,
+ServiceProviderListViewModel::ServiceProviderListViewModel(ServiceProviderService& providerService,
                                                            AccountRepository& accountRepository,
                                                            ISecurityService& securityService,
                                                            IMessageService& messageService,
                                                            QObject* parent)
-    : ViewModelBase(parent), _repository(repository), _operationLogWriter(operationLogWriter),
+    : ViewModelBase(parent), _providerService(providerService),
       _accountRepository(accountRepository), _securityService(securityService),
       _messages(messageService) {
     _sortByNameCommand = new RelayCommand([this] { SortByNameAsync(); }, nullptr, this);
@@ -68,7 +66,7 @@ PageEntry ServiceProviderListViewModel::Page() const {
 }
 
 void ServiceProviderListViewModel::LoadAsync() {
-    const ServiceProviderList providers = _repository.GetAllAsync();
+    const ServiceProviderList providers = _providerService.GetAllAsync();
     // The account store's own rule: nothing of the accounts while it is locked.
     if (!_securityService.IsUnlocked())
         throw InvalidOperationError("Locked");
@@ -113,8 +111,7 @@ void ServiceProviderListViewModel::AddProviderAsync() {
     }
     provider.SetSortOrder(static_cast<int>(_allProviders.size()));
     provider.SetIsBuiltIn(false);
-    _repository.AddAsync(provider);
-    _operationLogWriter.Write(QStringLiteral("op.add_service_provider"), name);
+    _providerService.AddAsync(provider);
     SetNewProviderName(QStringLiteral(""));
     SetSelectedIcon(nullptr);
     LoadAsync();
@@ -142,13 +139,12 @@ void ServiceProviderListViewModel::UpdateProviderAsync(ServiceProviderItemViewMo
     edited.SetCreatedAt(current.CreatedAt());
     edited.SetIsBuiltIn(current.IsBuiltIn());
     try {
-        _repository.UpdateAsync(edited);
+        _providerService.UpdateAsync(edited);
     } catch (const RecordNotFoundError&) {
         // Deleted meanwhile: the load drops its card.
         LoadAsync();
         throw;
     }
-    _operationLogWriter.Write(QStringLiteral("op.update_service_provider"), name);
     LoadAsync();
 }
 
@@ -156,13 +152,12 @@ void ServiceProviderListViewModel::DeleteProviderAsync(ServiceProviderItemViewMo
     if (item == nullptr || !_allProviders.contains(item))
         return;
     try {
-        _repository.DeleteAsync(item->Provider()->Id());
+        _providerService.DeleteAsync(*item->Provider());
     } catch (const RecordNotFoundError&) {
         // Deleted meanwhile: nothing to log, and no card to keep.
         DropCard(item);
         throw;
     }
-    _operationLogWriter.Write(QStringLiteral("op.delete_service_provider"), item->Name());
     DropCard(item);
 }
 
@@ -225,7 +220,7 @@ void ServiceProviderListViewModel::RefreshIconColors() {
 }
 
 ServiceProviderList ServiceProviderListViewModel::GetAllProvidersAsync() const {
-    return _repository.GetAllAsync();
+    return _providerService.GetAllAsync();
 }
 
 void ServiceProviderListViewModel::OnAddProviderClick() {

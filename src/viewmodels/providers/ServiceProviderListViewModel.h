@@ -16,8 +16,7 @@ class AccountRepository;
 class IDialogHost;
 class IMessageService;
 class ISecurityService;
-class OperationLogWriter;
-class ServiceProviderRepository;
+class ServiceProviderService;
 
 // The service-provider page: every provider (built-in or the user's) as a card with the number
 // of accounts whose issuer is its name (ignoring letter case), filtered by a search text and
@@ -47,8 +46,7 @@ class ServiceProviderListViewModel : public ViewModelBase, public IPage {
 public:
     // Accounts are read from `accountRepository` without their secrets; `securityService`
     // tells whether the store is locked. Failures of the page's actions go to `messageService`.
-    ServiceProviderListViewModel(ServiceProviderRepository& repository,
-                                 OperationLogWriter& operationLogWriter,
+    ServiceProviderListViewModel(ServiceProviderService& providerService,
                                  AccountRepository& accountRepository,
                                  ISecurityService& securityService, IMessageService& messageService,
                                  QObject* parent = nullptr);
@@ -137,8 +135,7 @@ private:
     // Takes the card out of the lists; it goes once the views have let go of it.
     void DropCard(ServiceProviderItemViewModel* item);
 
-    ServiceProviderRepository& _repository;
-    OperationLogWriter& _operationLogWriter;
+    ServiceProviderService& _providerService;
     AccountRepository& _accountRepository;
     ISecurityService& _securityService;
     IMessageService& _messages;

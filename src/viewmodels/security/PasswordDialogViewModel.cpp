@@ -1,10 +1,8 @@
 #include "viewmodels/security/PasswordDialogViewModel.h"
 
-#include "utils/BackgroundWork.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 
-#include <memory>
 #include <utility>
 
 PasswordDialogViewModel::PasswordDialogViewModel(Validator validateAsync, QObject* parent)
@@ -13,15 +11,15 @@ PasswordDialogViewModel::PasswordDialogViewModel(Validator validateAsync, QObjec
     SetPrompt(UiText::GetOr(QStringLiteral("Lang.Security.PasswordDialogPrompt"), _prompt));
     SetCancelText(UiText::GetOr(QStringLiteral("Lang.Cancel"), _cancelText));
     SetConfirmText(UiText::GetOr(QStringLiteral("Lang.Security.Unlock"), _confirmText));
+    connect(&_worker, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
 
-PasswordDialogViewModel::~PasswordDialogViewModel() {
-    // The check uses whatever the validator captured, which may go right after the dialog.
-    _worker.waitForDone();
-}
+// The check uses whatever the validator captured, which may go right after the dialog.
+PasswordDialogViewModel::~PasswordDialogViewModel() = default;
 
 void PasswordDialogViewModel::Confirm(const QString& password) {
-    if (_isBusy)
+    if (IsBusy())
         return;
     SharedSecret secret = MakeSecret(password);
     SetErrorMessage(QStringLiteral(""));
@@ -29,21 +27,18 @@ void PasswordDialogViewModel::Confirm(const QString& password) {
         Accept(std::move(secret));
         return;
     }
-    SetIsBusy(true);
-    auto accepted = std::make_shared<bool>(false);
-    RunInBackground(
-        _worker, this,
-        [validate = _validateAsync, secret, accepted] { *accepted = validate(secret->Text()); },
-        [this, secret, accepted](std::exception_ptr failure) {
-            SetIsBusy(false);
-            if (failure)
-                qCWarning(lcUnobserved).noquote()
-                    << "Checking a password failed:" << FailureText(failure);
-            if (!failure && *accepted)
-                Accept(secret);
-            else
-                Reject();
-        });
+    _worker.Run([validate = _validateAsync, secret] { return validate(secret->Text()); },
+                [this, secret](const BackgroundOutcome<bool>& checked) {
+                    StartUnobserved("Answering a password check", [&] {
+                        if (checked.Failure)
+                            qCWarning(lcUnobserved).noquote()
+                                << "Checking a password failed:" << FailureText(checked.Failure);
+                        if (checked.Value.value_or(false))
+                            Accept(secret);
+                        else
+                            Reject();
+                    });
+                });
 }
 
 void PasswordDialogViewModel::Accept(SharedSecret password) {
@@ -83,8 +78,4 @@ void PasswordDialogViewModel::SetErrorMessage(const QString& value) {
 
 void PasswordDialogViewModel::SetAllowCancel(bool value) {
     SetField(_allowCancel, value, QStringLiteral("AllowCancel"));
-}
-
-void PasswordDialogViewModel::SetIsBusy(bool value) {
-    SetField(_isBusy, value, QStringLiteral("IsBusy"));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "utils/SecretText.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 
@@ -53,7 +53,7 @@ public:
     void SetErrorMessage(const QString& value);
     bool AllowCancel() const { return _allowCancel; }
     void SetAllowCancel(bool value);
-    bool IsBusy() const { return _isBusy; }
+    bool IsBusy() const { return _worker.IsBusy(); }
 
 signals:
     void TitleChanged();
@@ -72,7 +72,6 @@ signals:
 private:
     void Accept(SharedSecret password);
     void Reject();
-    void SetIsBusy(bool value);
 
     Validator _validateAsync;
     QString _title = QStringLiteral("主密码");
@@ -81,7 +80,7 @@ private:
     QString _confirmText = QStringLiteral("解锁");
     QString _errorMessage = QStringLiteral("");
     bool _allowCancel = true;
-    bool _isBusy = false;
     SharedSecret _password;
-    QThreadPool _worker;
+    // Runs the checks; last, so that it goes first and waits for a check still running.
+    BackgroundRunner _worker{BackgroundRunner::Order::OneAtATime};
 };

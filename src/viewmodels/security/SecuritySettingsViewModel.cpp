@@ -8,7 +8,6 @@
 #include "services/IMessageService.h"
 #include "services/ISecurityService.h"
 #include "services/MasterPasswordService.h"
-#include "utils/BackgroundWork.h"
 #include "viewmodels/IDialogHost.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
@@ -56,18 +55,6 @@ QString GetOr(const char* key, const QString& own) {
     return UiText::GetOr(QLatin1String(key), own);
 }
 
-// A 32-bit decimal integer with optional sign and white space around it; `fallback` for
-// anything else and for numbers below 1.
-int PositiveOr(const QString& stored, int fallback) {
-    bool ok = false;
-    const int value = stored.trimmed().toInt(&ok, 10);
-    return ok && value > 0 ? value : fallback;
-}
-
-QString BoolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 SecuritySettingsViewModel::SecuritySettingsViewModel(
@@ -89,34 +76,25 @@ SecuritySettingsViewModel::SecuritySettingsViewModel(
           RelayCommand::Async, [this] { SetMasterPasswordAsync(); }, nullptr, this)),
       _removeMasterPasswordCommand(new RelayCommand(
           RelayCommand::Async, [this] { RemoveMasterPasswordAsync(); }, nullptr, this)) {
-    // One piece of work at a time: the session must not change under two threads.
-    _worker.setMaxThreadCount(1);
+    connect(&_worker, &BackgroundRunner::IsBusyChanged, this,
+            [this] { RaisePropertyChanged(QStringLiteral("IsBusy")); });
 }
 
-SecuritySettingsViewModel::~SecuritySettingsViewModel() {
-    _worker.waitForDone();
-}
+SecuritySettingsViewModel::~SecuritySettingsViewModel() = default;
 
 void SecuritySettingsViewModel::SetMainWindow(QWindow* window, IDialogHost* dialogs) {
     _window = window;
     _dialogs = dialogs;
 }
 
-bool SecuritySettingsViewModel::ParseBool(const QString& value) {
-    if (value == u"1")
-        return true;
-    return value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
-}
-
 void SecuritySettingsViewModel::InitializeAsync() {
-    bool appLock = ParseBool(_settingsRepository.GetValueAsync(SettingKeys::AppLockEnabled));
-    bool idleLock = ParseBool(_settingsRepository.GetValueAsync(SettingKeys::IdleAutoLockEnabled));
-    const int minutes =
-        PositiveOr(_settingsRepository.GetValueAsync(SettingKeys::AutoLockMinutes), 5);
+    bool appLock = _settingsRepository.Get(SettingKeys::AppLockEnabled);
+    bool idleLock = _settingsRepository.Get(SettingKeys::IdleAutoLockEnabled);
+    const int minutes = _settingsRepository.Get(SettingKeys::AutoLockMinutes);
     if (!_idleTimeProvider.IsSupported()) {
         idleLock = false;
         WriteSettingUnobserved("Storing the idle auto-lock switch",
-                               SettingKeys::IdleAutoLockEnabled, BoolText(false));
+                               SettingKeys::IdleAutoLockEnabled, false);
         SetIdleAutoLockHint(Get(IdleUnsupported));
     } else {
         SetIdleAutoLockHint(QStringLiteral(""));
@@ -126,19 +104,16 @@ void SecuritySettingsViewModel::InitializeAsync() {
         // A lock without a master password would lock nothing away.
         if (appLock) {
             appLock = false;
-            WriteSetting(SettingKeys::AppLockEnabled, BoolText(false));
+            WriteSetting(SettingKeys::AppLockEnabled, false);
         }
         if (idleLock) {
             idleLock = false;
-            WriteSetting(SettingKeys::IdleAutoLockEnabled, BoolText(false));
+            WriteSetting(SettingKeys::IdleAutoLockEnabled, false);
         }
     }
-    const bool blockScreenshots =
-        ParseBool(_settingsRepository.GetValueAsync(SettingKeys::BlockScreenshots));
-    const bool clipboardClear =
-        ParseBool(_settingsRepository.GetValueAsync(SettingKeys::ClipboardClearEnabled));
-    const int delay =
-        PositiveOr(_settingsRepository.GetValueAsync(SettingKeys::ClipboardClearDelaySeconds), 30);
+    const bool blockScreenshots = _settingsRepository.Get(SettingKeys::BlockScreenshots);
+    const bool clipboardClear = _settingsRepository.Get(SettingKeys::ClipboardClearEnabled);
+    const int delay = _settingsRepository.Get(SettingKeys::ClipboardClearDelaySeconds);
 
     {
         _isInternalUpdate = true;
@@ -205,8 +180,7 @@ void SecuritySettingsViewModel::SetIdleAutoLockEnabled(bool value) {
 void SecuritySettingsViewModel::SetAutoLockMinutes(int value) {
     if (!SetField(_autoLockMinutes, value, QStringLiteral("AutoLockMinutes")) || _isInternalUpdate)
         return;
-    WriteSettingUnobserved("Storing the auto-lock minutes", SettingKeys::AutoLockMinutes,
-                           QString::number(value));
+    WriteSettingUnobserved("Storing the auto-lock minutes", SettingKeys::AutoLockMinutes, value);
     _autoLockManager.UpdateConfiguration(_appLockEnabled, _idleAutoLockEnabled, value);
 }
 
@@ -232,7 +206,7 @@ void SecuritySettingsViewModel::SetClipboardClearDelaySeconds(int value) {
         _isInternalUpdate)
         return;
     WriteSettingUnobserved("Storing the clipboard-clearing delay",
-                           SettingKeys::ClipboardClearDelaySeconds, QString::number(value));
+                           SettingKeys::ClipboardClearDelaySeconds, value);
     _clipboardClearService.SetDelaySeconds(value);
 }
 
@@ -262,19 +236,20 @@ void SecuritySettingsViewModel::SetQuietly(bool& field, bool value, const QStrin
     SetField(field, value, name);
 }
 
-void SecuritySettingsViewModel::WriteSetting(const QString& key, const QString& value) {
-    _settingsRepository.SetValueAsync(key, value);
+void SecuritySettingsViewModel::WriteSetting(const Setting<bool>& setting, bool value) {
+    _settingsRepository.Set(setting, value);
 }
 
-void SecuritySettingsViewModel::WriteSettingUnobserved(const char* what, const QString& key,
-                                                       const QString& value) {
-    StartUnobserved(what, [&] { WriteSetting(key, value); });
+template <typename T>
+void SecuritySettingsViewModel::WriteSettingUnobserved(const char* what, const Setting<T>& setting,
+                                                       const T& value) {
+    StartUnobserved(what, [&] { _settingsRepository.Set(setting, value); });
 }
 
 // Screenshot protection and clipboard clearing
 
 void SecuritySettingsViewModel::PersistAndApplyAsync(bool enabled) {
-    WriteSetting(SettingKeys::BlockScreenshots, BoolText(enabled));
+    WriteSetting(SettingKeys::BlockScreenshots, enabled);
     ApplyAsync(enabled, true);
 }
 
@@ -295,7 +270,7 @@ void SecuritySettingsViewModel::ApplyAsync(bool enabled, bool persist) {
         return;
     }
     if (persist)
-        WriteSetting(SettingKeys::BlockScreenshots, BoolText(false));
+        WriteSetting(SettingKeys::BlockScreenshots, false);
     const QString hint =
         result.Status() == ScreenshotProtectionApplyStatus::NotSupported
             ? Get(ScreenshotsUnsupported)
@@ -306,7 +281,7 @@ void SecuritySettingsViewModel::ApplyAsync(bool enabled, bool persist) {
 }
 
 void SecuritySettingsViewModel::OnClipboardClearToggledAsync(bool enabled) {
-    WriteSetting(SettingKeys::ClipboardClearEnabled, BoolText(enabled));
+    WriteSetting(SettingKeys::ClipboardClearEnabled, enabled);
     _clipboardClearService.SetIsEnabled(enabled);
 }
 
@@ -425,7 +400,7 @@ void SecuritySettingsViewModel::SwitchLockOff(Lock lock, bool last) {
 
 void SecuritySettingsViewModel::FinishSwitching(Lock lock, bool enabled) {
     WriteSetting(lock == Lock::App ? SettingKeys::AppLockEnabled : SettingKeys::IdleAutoLockEnabled,
-                 BoolText(enabled));
+                 enabled);
     _autoLockManager.UpdateConfiguration(lock == Lock::App ? enabled : _appLockEnabled,
                                          lock == Lock::Idle ? enabled : _idleAutoLockEnabled,
                                          _autoLockMinutes);
@@ -544,23 +519,10 @@ void SecuritySettingsViewModel::Configure(PasswordDialogViewModel& dialog,
 
 void SecuritySettingsViewModel::RunJob(const char* what, std::function<void()> work,
                                        std::function<void(std::exception_ptr)> finished) {
-    if (_jobs++ == 0)
-        RaisePropertyChanged(QStringLiteral("IsBusy"));
-    const auto done = [this] {
-        if (--_jobs == 0)
-            RaisePropertyChanged(QStringLiteral("IsBusy"));
-    };
-    try {
-        RunInBackground(
-            _worker, this, std::move(work),
-            [this, what, done, finished = std::move(finished)](std::exception_ptr failure) {
-                const auto lower = qScopeGuard(done);
-                if (failure)
-                    qCWarning(lcUnobserved).noquote() << what << "failed:" << FailureText(failure);
-                RunUserAction(&_messageService, what, [&] { finished(failure); });
-            });
-    } catch (...) {
-        done();
-        throw;
-    }
+    _worker.Run(std::move(work), [this, what, finished = std::move(finished)](
+                                     const BackgroundOutcome<void>& outcome) {
+        if (outcome.Failure)
+            qCWarning(lcUnobserved).noquote() << what << "failed:" << FailureText(outcome.Failure);
+        RunUserAction(&_messageService, what, [&] { finished(outcome.Failure); });
+    });
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "data/Setting.h"
 #include "services/IScreenshotProtectionService.h"
 #include "utils/SecretText.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/security/SecurityOptions.h"
 
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 #include <QWindow>
 
 #include <exception>
@@ -120,17 +121,13 @@ public:
     void SetMasterPasswordHint(const QString& value);
     bool HasMasterPassword() const { return _hasMasterPassword; }
     void SetHasMasterPassword(bool value);
-    bool IsBusy() const { return _jobs > 0; }
+    bool IsBusy() const { return _worker.IsBusy(); }
     SecurityOptionListModel* AutoLockMinuteOptions() const { return _autoLockMinuteOptions; }
     SecurityOptionListModel* ClipboardClearDelayOptions() const {
         return _clipboardClearDelayOptions;
     }
     RelayCommand* SetMasterPasswordCommand() const { return _setMasterPasswordCommand; }
     RelayCommand* RemoveMasterPasswordCommand() const { return _removeMasterPasswordCommand; }
-
-    // "1" and "true" in any letter case (white space around it allowed) are on; anything else,
-    // none included, is off.
-    static bool ParseBool(const QString& value);
 
 signals:
     void AppLockEnabledChanged();
@@ -185,8 +182,9 @@ private:
 
     // Stores without starting anything, announcing the change as the setter would.
     void SetQuietly(bool& field, bool value, const QString& name);
-    void WriteSetting(const QString& key, const QString& value);
-    void WriteSettingUnobserved(const char* what, const QString& key, const QString& value);
+    void WriteSetting(const Setting<bool>& setting, bool value);
+    template <typename T>
+    void WriteSettingUnobserved(const char* what, const Setting<T>& setting, const T& value);
 
     SettingsRepository& _settingsRepository;
     IScreenshotProtectionService& _screenshotProtectionService;
@@ -212,10 +210,11 @@ private:
     ScreenshotProtectionApplyStatus _lastScreenshotStatus =
         ScreenshotProtectionApplyStatus::NotSupported;
     bool _hasMasterPassword = false;
-    int _jobs = 0;
     SecurityOptionListModel* _autoLockMinuteOptions;
     SecurityOptionListModel* _clipboardClearDelayOptions;
     RelayCommand* _setMasterPasswordCommand;
     RelayCommand* _removeMasterPasswordCommand;
-    QThreadPool _worker;
+    // Last, so that it goes first and waits for the work that uses the members above. One piece
+    // of work at a time: the session must not change under two threads.
+    BackgroundRunner _worker{BackgroundRunner::Order::OneAtATime};
 };

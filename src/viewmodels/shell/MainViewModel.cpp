@@ -1,5 +1,6 @@
 #include "viewmodels/shell/MainViewModel.h"
 
+#include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "viewmodels/ContinueOn.h"
 #include "viewmodels/UiText.h"
@@ -14,13 +15,15 @@
 const QString MainViewModel::SunIconData = QString::fromUtf16(ThemeGlyphs::Sun);
 const QString MainViewModel::MoonIconData = QString::fromUtf16(ThemeGlyphs::Moon);
 
-MainViewModel::MainViewModel(
-    IAccountService& accountService, AccountRepository& accountRepository,
-    CategoryRepository& categoryRepository, ICategoryService& categoryService,
-    OperationLogRepository& operationLogRepository, OperationLogWriter& operationLogWriter,
-    SettingsRepository& settingsRepository, ServiceProviderRepository& serviceProviderRepository,
-    IOtpService& otpService, ISecurityService& securityService, BackupService& backupService,
-    INtpTimeProvider& ntpTimeProvider, IMessageService& messageService, QObject* parent)
+MainViewModel::MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
+                             CategoryRepository& categoryRepository,
+                             ICategoryService& categoryService,
+                             OperationLogRepository& operationLogRepository,
+                             SettingsRepository& settingsRepository,
+                             ServiceProviderService& serviceProviderService,
+                             IOtpService& otpService, ISecurityService& securityService,
+                             BackupService& backupService, INtpTimeProvider& ntpTimeProvider,
+                             IMessageService& messageService, QObject* parent)
     : ViewModelBase(parent), _settingsRepository(settingsRepository),
       _messageService(messageService), _themeIcon(MoonIconData), _themeIconColor(LightIconColor),
       _currentLanguage(QStringLiteral("zh-CN")) {
@@ -30,12 +33,10 @@ MainViewModel::MainViewModel(
     _accountListVM = new AccountListViewModel(accountService, otpService, categoryRepository, this);
     _categoryListVM =
         new CategoryListViewModel(categoryService, *this, settingsRepository, messageService, this);
-    _serviceProviderListVM =
-        new ServiceProviderListViewModel(serviceProviderRepository, operationLogWriter,
-                                         accountRepository, securityService, messageService, this);
+    _serviceProviderListVM = new ServiceProviderListViewModel(
+        serviceProviderService, accountRepository, securityService, messageService, this);
     _operationLogVM = new OperationLogViewModel(operationLogRepository, settingsRepository, this);
-    _backupVM = new BackupViewModel(backupService, operationLogWriter, accountRepository,
-                                    categoryRepository, settingsRepository, this);
+    _backupVM = new BackupViewModel(backupService, accountRepository, categoryRepository, this);
     // After a restore, in this order, each finished before the next.
     _backupVM->SetReloadOtherPages([this] {
         _dashboardVM->LoadAsync();
@@ -152,14 +153,13 @@ void MainViewModel::LoadAsync() {
 }
 
 void MainViewModel::InitializeSettingsAsync() {
-    const QString theme = _settingsRepository.GetValueAsync(QStringLiteral("Theme"));
+    const QString theme = _settingsRepository.Get(SettingKeys::Theme);
     if (UiApplication::Instance() != nullptr) {
         const bool dark = theme == u"Dark";
         AppAppearance::ApplyTheme(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
         SetThemeIcon(dark);
     }
-    const QString language = _settingsRepository.GetValueAsync(QStringLiteral("Language"));
-    SetLanguage(language.isNull() ? QStringLiteral("zh-CN") : language);
+    SetLanguage(_settingsRepository.Get(SettingKeys::Language));
 }
 
 void MainViewModel::ToggleTheme() {
@@ -173,16 +173,15 @@ void MainViewModel::ToggleTheme() {
     for (IPage* page : _pages)
         StartUnobserved("Redrawing a page for the theme", [page] { page->OnThemeChanged(); });
     StartUnobserved("Storing the theme", [&] {
-        _settingsRepository.SetValueAsync(QStringLiteral("Theme"),
-                                          dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+        _settingsRepository.Set(SettingKeys::Theme,
+                                dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
     });
 }
 
 void MainViewModel::ChangeLanguage(const QString& language) {
     SetLanguage(language);
-    StartUnobserved("Storing the language", [&] {
-        _settingsRepository.SetValueAsync(QStringLiteral("Language"), language);
-    });
+    StartUnobserved("Storing the language",
+                    [&] { _settingsRepository.Set(SettingKeys::Language, language); });
 }
 
 void MainViewModel::SetLanguage(const QString& language) {

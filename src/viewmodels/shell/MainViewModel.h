@@ -35,8 +35,7 @@ class INtpTimeProvider;
 class IOtpService;
 class ISecurityService;
 class OperationLogRepository;
-class OperationLogWriter;
-class ServiceProviderRepository;
+class ServiceProviderService;
 class SettingsRepository;
 
 // The main window's root view model: owns every page, offers one sidebar item per page whose
@@ -80,8 +79,8 @@ public:
     MainViewModel(IAccountService& accountService, AccountRepository& accountRepository,
                   CategoryRepository& categoryRepository, ICategoryService& categoryService,
                   OperationLogRepository& operationLogRepository,
-                  OperationLogWriter& operationLogWriter, SettingsRepository& settingsRepository,
-                  ServiceProviderRepository& serviceProviderRepository, IOtpService& otpService,
+                  SettingsRepository& settingsRepository,
+                  ServiceProviderService& serviceProviderService, IOtpService& otpService,
                   ISecurityService& securityService, BackupService& backupService,
                   INtpTimeProvider& ntpTimeProvider, IMessageService& messageService,
                   QObject* parent = nullptr);

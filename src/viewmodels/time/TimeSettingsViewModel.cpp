@@ -6,10 +6,8 @@
 #include "viewmodels/UiText.h"
 #include "viewmodels/Unobserved.h"
 
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -38,10 +36,6 @@ QString GetLocalizedString(const char* key, const char* fallback) {
     return text == name ? QString::fromUtf8(fallback) : text;
 }
 
-QStringList SplitServers(const QString& stored) {
-    return stored.split(u';', Qt::SkipEmptyParts);
-}
-
 bool IsUsableServerName(const QString& server) {
     return !server.trimmed().isEmpty() &&
            server.size() <= TimeSettingsViewModel::MaxServerNameLength;
@@ -59,10 +53,8 @@ TimeSettingsViewModel::TimeSettingsViewModel(SettingsRepository& settingsReposit
     InitializeNtpServers();
 }
 
-TimeSettingsViewModel::~TimeSettingsViewModel() {
-    // A running query uses the provider, which may go right after this page.
-    _testPool.waitForDone();
-}
+// A running query uses the provider, which may go right after this page.
+TimeSettingsViewModel::~TimeSettingsViewModel() = default;
 
 void TimeSettingsViewModel::InitializeNtpServers() {
     for (const PublicServer& server : PublicServers)
@@ -145,8 +137,8 @@ void TimeSettingsViewModel::SetIsTesting(bool value) {
 }
 
 void TimeSettingsViewModel::SaveTimeSourceAsync() {
-    _settingsRepository.SetValueAsync(
-        SettingKeys::TimeSource, _useNtpTime ? QStringLiteral("Ntp") : QStringLiteral("System"));
+    _settingsRepository.Set(SettingKeys::TimeSource,
+                            _useNtpTime ? TimeSource::Ntp : TimeSource::System);
 }
 
 void TimeSettingsViewModel::SaveNtpServerAsync() {
@@ -155,7 +147,7 @@ void TimeSettingsViewModel::SaveNtpServerAsync() {
     const QString address =
         _selectedNtpServer->IsCustom() ? _customNtpServer : _selectedNtpServer->Address();
     if (!address.isEmpty())
-        _settingsRepository.SetValueAsync(SettingKeys::NtpServer, address);
+        _settingsRepository.Set(SettingKeys::NtpServer, address);
 }
 
 PageEntry TimeSettingsViewModel::Page() const {
@@ -169,7 +161,7 @@ PageEntry TimeSettingsViewModel::Page() const {
 }
 
 void TimeSettingsViewModel::LoadSettingsAsync() {
-    if (_settingsRepository.GetValueAsync(SettingKeys::TimeSource) == u"Ntp") {
+    if (_settingsRepository.Get(SettingKeys::TimeSource) == TimeSource::Ntp) {
         SetUseNtpTime(true);
         SetUseSystemTime(false);
     } else {
@@ -178,7 +170,7 @@ void TimeSettingsViewModel::LoadSettingsAsync() {
     }
 
     const QList<NtpServerOption*>& options = _ntpServers->Options();
-    const QString server = _settingsRepository.GetValueAsync(SettingKeys::NtpServer);
+    const QString server = _settingsRepository.Get(SettingKeys::NtpServer);
     NtpServerOption* selection = options.first();
     if (!server.isEmpty()) {
         const auto listed = std::find_if(options.begin(), options.end(), [&](auto* option) {
@@ -194,8 +186,7 @@ void TimeSettingsViewModel::LoadSettingsAsync() {
     }
     SetSelectedNtpServer(selection);
 
-    for (const QString& address :
-         SplitServers(_settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers))) {
+    for (const QString& address : _settingsRepository.Get(SettingKeys::CustomNtpServers)) {
         const bool listed = std::any_of(options.begin(), options.end(),
                                         [&](auto* option) { return option->Address() == address; });
         if (!listed)
@@ -212,11 +203,10 @@ void TimeSettingsViewModel::AddCustomServerAsync() {
                         [&](auto* option) { return option->Address() == address; }))
             return;
         NtpServerOption* added = InsertCustomServer(address);
-        QStringList stored =
-            SplitServers(_settingsRepository.GetValueAsync(SettingKeys::CustomNtpServers));
+        QStringList stored = _settingsRepository.Get(SettingKeys::CustomNtpServers);
         if (!stored.contains(address)) {
             stored.append(address);
-            _settingsRepository.SetValueAsync(SettingKeys::CustomNtpServers, stored.join(u';'));
+            _settingsRepository.Set(SettingKeys::CustomNtpServers, stored);
         }
         SetSelectedNtpServer(added);
         SetCustomNtpServer(QStringLiteral(""));
@@ -247,15 +237,10 @@ void TimeSettingsViewModel::TestNtpConnectionAsync() {
     const quint64 test = ++_testCount;
     _runningTest = test;
     try {
-        auto* watcher = new QFutureWatcher<TestAnswer>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, test] {
-            watcher->deleteLater();
-            OnTestAnswered(test, watcher->result());
-        });
         // The query blocks for up to its time-out, and name resolution for longer: off the UI
         // thread, and it touches nothing of this page.
-        watcher->setFuture(QtConcurrent::run(
-            &_testPool, [&provider = _ntpTimeProvider, server, limit = _testTimeoutMs] {
+        _queries.Run(
+            [&provider = _ntpTimeProvider, server, limit = _testTimeoutMs] {
                 TestAnswer answer;
                 try {
                     answer.NetworkTimeUtc = provider.GetNetworkTimeAsync(server, limit);
@@ -264,7 +249,10 @@ void TimeSettingsViewModel::TestNtpConnectionAsync() {
                 }
                 answer.LocalUtc = DateTime::UtcNow();
                 return answer;
-            }));
+            },
+            [this, test](const BackgroundOutcome<TestAnswer>& answered) {
+                OnTestAnswered(test, answered.Get());
+            });
         QTimer::singleShot(_testTimeoutMs, this, [this, test] {
             if (test == _runningTest)
                 EndTest(TestStatus::Failed);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "models/DateTime.h"
+#include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/time/NtpServerOption.h"
 
 #include <QString>
-#include <QThreadPool>
 
 #include <optional>
 
@@ -149,6 +149,7 @@ private:
     // earlier or ended test is dropped.
     quint64 _testCount = 0;
     quint64 _runningTest = 0;
-    // Runs the test queries, so that the page can wait for its own ones.
-    QThreadPool _testPool;
+    // Runs the test queries side by side, so that a query stuck in name resolution holds up no
+    // later test; last, so that it goes first and waits for them.
+    BackgroundRunner _queries{BackgroundRunner::Order::SideBySide};
 };

@@ -93,7 +93,7 @@ public:
 struct Fixture : StoreFixture {
     CategoryRepository categories{context};
     BackupService backup{accounts, categories, settings, logs, security};
-    BackupViewModel vm{backup, logWriter, accounts, categories, settings};
+    BackupViewModel vm{backup, accounts, categories};
     FakeDialogHost host;
 
     Fixture() {
@@ -544,7 +544,7 @@ private slots:
         CategoryRepository categories{store.context};
         BackupService backup{store.accounts, categories, store.settings, store.logs,
                              store.security};
-        BackupViewModel vm{backup, store.logWriter, store.accounts, categories, store.settings};
+        BackupViewModel vm{backup, store.accounts, categories};
         vm.ExportBackupAsync();
         vm.ImportBackupAsync();
         QVERIFY(!vm.IsBusy());

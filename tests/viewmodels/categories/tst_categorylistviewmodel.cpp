@@ -64,7 +64,7 @@ private slots:
     void parseBool() {
         QFETCH(QString, value);
         QFETCH(bool, manual);
-        QCOMPARE(CategoryListViewModel::ParseBool(value), manual);
+        QCOMPARE(SettingKeys::CategoryManualSortMode.Read(value), manual);
     }
 
     // Loading takes the stored mode without writing it back: the manual order is the stored
@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QStringList, shown);
         if (!setting.isNull())
-            f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, setting);
+            f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode.Key, setting);
         f->AddCategory("b", 0);
         f->AddCategory("c", 1);
         f->AddCategory("a", 2);
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(f->Shown(), shown);
         QCOMPARE(f->Vm->IsManualSortMode(), !setting.isNull() && setting != u"false");
         QCOMPARE(f->Stored(), (QStringList{"b", "c", "a"}));
-        QCOMPARE(f->Settings.GetValueAsync(SettingKeys::CategoryManualSortMode), setting);
+        QCOMPARE(f->Settings.GetValueAsync(SettingKeys::CategoryManualSortMode.Key), setting);
         QCOMPARE(f->Card("a")->Count(), 3);
         QCOMPARE(f->Card("c")->Count(), 0);
     }
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QList<int>, counts);
         QFETCH(QStringList, sorted);
         QFETCH(int, writes);
-        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, "true");
+        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode.Key, "true");
         for (int i = 0; i < names.size(); ++i) {
             f->AddCategory(names[i], i);
             for (int n = 0; n < counts[i]; ++n)
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(f->Stored(), sorted);
         QCOMPARE(written.count(), writes);
         QVERIFY(!f->Vm->IsManualSortMode());
-        QCOMPARE(f->Settings.GetValueAsync(SettingKeys::CategoryManualSortMode), "false");
+        QCOMPARE(f->Settings.GetValueAsync(SettingKeys::CategoryManualSortMode.Key), "false");
     }
 
     // The search text, trimmed and in any case, picks categories by name, description, or an
@@ -170,7 +170,7 @@ private slots:
     void filter() {
         QFETCH(QString, search);
         QFETCH(QStringList, shown);
-        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, "true");
+        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode.Key, "true");
         f->AddCategory("Work", 0);
         f->AddCategory("Home", 1, "Family things");
         f->AddCategory("Games", 2, "   ");
@@ -193,7 +193,7 @@ private slots:
         const QStringList names{"A", "B", "C", "D", "E"};
         for (int i = 0; i < names.size(); ++i)
             f->AddCategory(names[i], i);
-        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, "false");
+        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode.Key, "false");
         f->Vm->LoadAsync();
         f->Vm->SortByNameAsync();
         QSignalSpy written(&f->Categories, &CategoryRepository::CategoriesChanged);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(f->Stored(), (QStringList{"E", "B", "C", "D", "A"}));
         QCOMPARE(written.count(), 2);
         QVERIFY(f->Vm->IsManualSortMode());
-        QCOMPARE(f->Settings.GetValueAsync(SettingKeys::CategoryManualSortMode), "true");
+        QCOMPARE(f->Settings.GetValueAsync(SettingKeys::CategoryManualSortMode.Key), "true");
 
         // The drag controller's drop goes the same way.
         emit f->Vm->DragDrop()->Dropped(f->Card("B"), f->Card("C"));
@@ -510,7 +510,7 @@ private slots:
     // A and B merge into C: every account of A and B moves, each source is logged after its
     // accounts and deleted after all moves; the page leaves multi-select mode.
     void mergeIntoTheChosenTarget() {
-        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, "true");
+        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode.Key, "true");
         f->AddCategory("A", 0);
         f->AddCategory("B", 1);
         f->AddCategory("C", 2);
@@ -557,7 +557,7 @@ private slots:
     void mergePreview() {
         const UiApplication app;
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
-        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode, "true");
+        f->Settings.SetValueAsync(SettingKeys::CategoryManualSortMode.Key, "true");
         const QList<QPair<QString, int>> categories = {{"A {1}", 2}, {"B", 3}, {"C", 5}};
         for (const auto& [name, count] : categories) {
             f->AddCategory(name, static_cast<int>(f->Stored().size()));

@@ -8,6 +8,7 @@
 #include "services/IMessageService.h"
 #include "services/OperationLogWriter.h"
 #include "services/SecurityService.h"
+#include "services/ServiceProviderService.h"
 #include "support/FakeDialogHost.h"
 #include "support/LogLines.h"
 #include "support/TempDataHome.h"
@@ -27,6 +28,7 @@ struct ProviderPageFixture {
     OperationLogRepository Logs{Database};
     OperationLogWriter LogWriter{Logs};
     ServiceProviderRepository Providers{Database};
+    ServiceProviderService ProviderStore{Providers, LogWriter};
     SecurityService Security{Settings, AccountRows};
     MessageService Messages;
     FakeDialogHost Dialogs;
@@ -36,8 +38,8 @@ struct ProviderPageFixture {
     ProviderPageFixture() {
         Database.InitializeAsync();
         Security.UnlockOnStartupAsync();
-        Vm = std::make_unique<ServiceProviderListViewModel>(Providers, LogWriter, AccountRows,
-                                                            Security, Messages);
+        Vm = std::make_unique<ServiceProviderListViewModel>(ProviderStore, AccountRows, Security,
+                                                            Messages);
         Vm->SetDialogHost(Dialogs);
     }
 

@@ -215,9 +215,10 @@ private slots:
         QFETCH(bool, idleSupported);
         QFETCH(QVariantList, shown);
         QFETCH(QStringList, storedAfter);
-        const QStringList keys = {SettingKeys::AppLockEnabled, SettingKeys::IdleAutoLockEnabled,
-                                  SettingKeys::AutoLockMinutes, SettingKeys::ClipboardClearEnabled,
-                                  SettingKeys::ClipboardClearDelaySeconds};
+        const QStringList keys = {
+            SettingKeys::AppLockEnabled.Key, SettingKeys::IdleAutoLockEnabled.Key,
+            SettingKeys::AutoLockMinutes.Key, SettingKeys::ClipboardClearEnabled.Key,
+            SettingKeys::ClipboardClearDelaySeconds.Key};
         for (int i = 0; i < keys.size(); ++i)
             Store(keys[i], stored[i]);
         if (masterPassword)
@@ -229,7 +230,7 @@ private slots:
         QSignalSpy hasMasterPassword(vm.get(),
                                      &SecuritySettingsViewModel::HasMasterPasswordChanged);
         vm->InitializeAsync();
-        QTRY_COMPARE(Stored(SettingKeys::IdleAutoLockEnabled), storedAfter[1]);
+        QTRY_COMPARE(Stored(SettingKeys::IdleAutoLockEnabled.Key), storedAfter[1]);
 
         QCOMPARE(
             (QVariantList{vm->AppLockEnabled(), vm->IdleAutoLockEnabled(), vm->AutoLockMinutes(),
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(_clipboard.IsEnabled(), shown[3].toBool());
         QCOMPARE(_clipboard.DelaySeconds(), shown[4].toInt());
         QVERIFY(_host.Views.isEmpty());
-        QVERIFY(Stored(SettingKeys::BlockScreenshots).isNull());
+        QVERIFY(Stored(SettingKeys::BlockScreenshots.Key).isNull());
     }
 
     void lockPaths_data() {
@@ -352,9 +353,9 @@ private slots:
         QFETCH(QString, warning);
 
         const QString key =
-            idleLock ? SettingKeys::IdleAutoLockEnabled : SettingKeys::AppLockEnabled;
+            idleLock ? SettingKeys::IdleAutoLockEnabled.Key : SettingKeys::AppLockEnabled.Key;
         const QString otherKey =
-            idleLock ? SettingKeys::AppLockEnabled : SettingKeys::IdleAutoLockEnabled;
+            idleLock ? SettingKeys::AppLockEnabled.Key : SettingKeys::IdleAutoLockEnabled.Key;
         if (path != LockPath::FirstOn) {
             SetUpMasterPassword();
             Store(key, QStringLiteral("true"));
@@ -463,14 +464,14 @@ private slots:
         QVERIFY(Settled(*vm, _host));
         QVERIFY(_host.Views.isEmpty());
         QVERIFY(vm->AppLockEnabled());
-        QCOMPARE(Stored(SettingKeys::AppLockEnabled), QStringLiteral("true"));
+        QCOMPARE(Stored(SettingKeys::AppLockEnabled.Key), QStringLiteral("true"));
         QCOMPARE(SecretsUnder(Master), PlainSecrets);
 
         // The second lock: nothing asked either.
         vm->SetIdleAutoLockEnabled(true);
         QVERIFY(Settled(*vm, _host));
         QVERIFY(_host.Views.isEmpty());
-        QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled), QStringLiteral("true"));
+        QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled.Key), QStringLiteral("true"));
         QCOMPARE(_autoLock.Configurations.last(),
                  FakeAutoLockManager::Configuration(true, true, 5));
     }
@@ -497,13 +498,13 @@ private slots:
         QVERIFY(Settled(*vm, _host));
         QVERIFY(!vm->AppLockEnabled());
         QCOMPARE(vm->AppLockHint(), hint);
-        QVERIFY(Stored(SettingKeys::AppLockEnabled).isNull());
+        QVERIFY(Stored(SettingKeys::AppLockEnabled.Key).isNull());
         QCOMPARE(SecretsUnder(Master), PlainSecrets);
     }
 
     void withoutMainWindowTheSwitchesReturnAndTheCommandsDoNothing() {
         SetUpMasterPassword();
-        Store(SettingKeys::IdleAutoLockEnabled, QStringLiteral("true"));
+        Store(SettingKeys::IdleAutoLockEnabled.Key, QStringLiteral("true"));
         auto vm = MakeInitialized();
         vm->SetMainWindow(nullptr, nullptr);
         vm->SetIdleAutoLockEnabled(false);
@@ -511,7 +512,7 @@ private slots:
         vm->RemoveMasterPasswordCommand()->Execute();
         QVERIFY(_toasts->isEmpty());
         QVERIFY(_host.Views.isEmpty());
-        QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled), QStringLiteral("true"));
+        QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled.Key), QStringLiteral("true"));
 
         _store->security.ClearMasterPasswordAsync();
         vm->SetIdleAutoLockEnabled(false);
@@ -528,21 +529,21 @@ private slots:
             QtWarningMsg, "Switching the app lock failed: The password dialog could not be shown");
         vm->SetAppLockEnabled(true);
         QCOMPARE(ErrorToasts(), 1);
-        QVERIFY(Stored(SettingKeys::AppLockEnabled).isNull());
+        QVERIFY(Stored(SettingKeys::AppLockEnabled.Key).isNull());
         QVERIFY(!_store->security.HasMasterPasswordAsync());
     }
 
     void withoutIdleDetectionTheIdleLockStaysOff() {
         _idle.Supported = false;
         auto vm = MakeInitialized();
-        QTRY_COMPARE(Stored(SettingKeys::IdleAutoLockEnabled), QStringLiteral("false"));
-        _store->settings.SetValueAsync(SettingKeys::IdleAutoLockEnabled, QStringLiteral("x"));
+        QTRY_COMPARE(Stored(SettingKeys::IdleAutoLockEnabled.Key), QStringLiteral("false"));
+        _store->settings.SetValueAsync(SettingKeys::IdleAutoLockEnabled.Key, QStringLiteral("x"));
         QSignalSpy changed(vm.get(), &SecuritySettingsViewModel::IdleAutoLockEnabledChanged);
         vm->SetIdleAutoLockEnabled(true);
         QVERIFY(!vm->IdleAutoLockEnabled());
         QCOMPARE(changed.count(), 2);
         QVERIFY(_host.Views.isEmpty());
-        QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled), QStringLiteral("x"));
+        QCOMPARE(Stored(SettingKeys::IdleAutoLockEnabled.Key), QStringLiteral("x"));
         QCOMPARE(vm->IdleAutoLockHint(), Text("Lang.Security.IdleAutoLockUnsupported"));
 
         // The hint follows the language.
@@ -613,7 +614,7 @@ private slots:
         QFETCH(QString, hint);
         SetUpMasterPassword();
         if (lockOn)
-            Store(SettingKeys::AppLockEnabled, QStringLiteral("true"));
+            Store(SettingKeys::AppLockEnabled.Key, QStringLiteral("true"));
         auto vm = MakeInitialized();
         if (fault == Fault::Rotation)
             _storage->FailRotation(1, false);
@@ -676,7 +677,7 @@ private slots:
         auto vm = MakeInitialized();
         vm->SetBlockScreenshots(true);
         QCOMPARE(vm->BlockScreenshots(), shown);
-        QCOMPARE(Stored(SettingKeys::BlockScreenshots), stored);
+        QCOMPARE(Stored(SettingKeys::BlockScreenshots.Key), stored);
         QCOMPARE(vm->ScreenshotBlockHint(), hint);
 
         if (!shown) {
@@ -691,7 +692,7 @@ private slots:
 
         vm->SetBlockScreenshots(false);
         QCOMPARE(vm->ScreenshotBlockHint(), QStringLiteral(""));
-        QCOMPARE(Stored(SettingKeys::BlockScreenshots), QStringLiteral("false"));
+        QCOMPARE(Stored(SettingKeys::BlockScreenshots.Key), QStringLiteral("false"));
         QCOMPARE(_screenshots.Applied, (QList<bool>{false, true, false}));
     }
 
@@ -699,38 +700,38 @@ private slots:
     // tries again; switching it on turns it off and stores "false".
     void screenshotProtectionOnThisSystem() {
         ScreenshotProtectionService real;
-        Store(SettingKeys::BlockScreenshots, QStringLiteral("true"));
+        Store(SettingKeys::BlockScreenshots.Key, QStringLiteral("true"));
         auto vm = Make(&real);
         vm->InitializeAsync();
         QVERIFY(!vm->BlockScreenshots());
-        QCOMPARE(Stored(SettingKeys::BlockScreenshots), QStringLiteral("true"));
+        QCOMPARE(Stored(SettingKeys::BlockScreenshots.Key), QStringLiteral("true"));
         QCOMPARE(vm->ScreenshotBlockHint(), Text("Lang.Security.BlockScreenshotsHintUnsupported"));
 
         vm->SetBlockScreenshots(true);
         QVERIFY(!vm->BlockScreenshots());
-        QCOMPARE(Stored(SettingKeys::BlockScreenshots), QStringLiteral("false"));
+        QCOMPARE(Stored(SettingKeys::BlockScreenshots.Key), QStringLiteral("false"));
 
         vm->SetMainWindow(nullptr, nullptr);
         vm->SetBlockScreenshots(true);
         QVERIFY(vm->BlockScreenshots());
         QCOMPARE(vm->ScreenshotBlockHint(), QStringLiteral(""));
-        QCOMPARE(Stored(SettingKeys::BlockScreenshots), QStringLiteral("true"));
+        QCOMPARE(Stored(SettingKeys::BlockScreenshots.Key), QStringLiteral("true"));
     }
 
     void numbersAndClipboardClearing() {
         auto vm = MakeInitialized();
         vm->SetClipboardClearEnabled(true);
         QVERIFY(_clipboard.IsEnabled());
-        QCOMPARE(Stored(SettingKeys::ClipboardClearEnabled), QStringLiteral("true"));
+        QCOMPARE(Stored(SettingKeys::ClipboardClearEnabled.Key), QStringLiteral("true"));
 
         // Stored and passed on as they are; the next start reads 30 for them.
         for (const int delay : {10, 0, -5}) {
             vm->SetClipboardClearDelaySeconds(delay);
             QCOMPARE(_clipboard.DelaySeconds(), delay);
-            QCOMPARE(Stored(SettingKeys::ClipboardClearDelaySeconds), QString::number(delay));
+            QCOMPARE(Stored(SettingKeys::ClipboardClearDelaySeconds.Key), QString::number(delay));
         }
         vm->SetAutoLockMinutes(15);
-        QCOMPARE(Stored(SettingKeys::AutoLockMinutes), QStringLiteral("15"));
+        QCOMPARE(Stored(SettingKeys::AutoLockMinutes.Key), QStringLiteral("15"));
         QCOMPARE(_autoLock.Configurations.last(),
                  FakeAutoLockManager::Configuration(false, false, 15));
 
@@ -742,7 +743,7 @@ private slots:
 
     void aFailingSettingsWriteIsShown() {
         auto vm = MakeInitialized();
-        FailWritesOf(SettingKeys::ClipboardClearEnabled);
+        FailWritesOf(SettingKeys::ClipboardClearEnabled.Key);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("^Switching clipboard clearing failed"));
         vm->SetClipboardClearEnabled(true);
@@ -787,7 +788,7 @@ private slots:
     void parseBool() {
         QFETCH(QString, value);
         QFETCH(bool, on);
-        QCOMPARE(SecuritySettingsViewModel::ParseBool(value), on);
+        QCOMPARE(SettingKeys::AppLockEnabled.Read(value), on);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "services/OtpService.h"
 #include "services/SecurityService.h"
 #include "services/ServiceErrors.h"
+#include "services/ServiceProviderService.h"
 #include "services/StorageService.h"
 #include "services/TimeService.h"
 #include "support/TempDataHome.h"
@@ -93,6 +94,7 @@ struct ShellFixture {
     OperationLogWriter LogWriter{Logs};
     SettingsRepository Settings{Database};
     ServiceProviderRepository Providers{Database};
+    ServiceProviderService ProviderStore{Providers, LogWriter};
     SecurityService Security{Settings, Accounts};
     StorageService Storage{Database, Accounts, Settings, LogWriter, Security};
     FakeAccountService AccountService;
@@ -111,8 +113,8 @@ struct ShellFixture {
 
     std::unique_ptr<MainViewModel> BuildMainViewModel() {
         return std::make_unique<MainViewModel>(AccountService, Accounts, Categories, CategoryStore,
-                                               Logs, LogWriter, Settings, Providers, Otp, Security,
-                                               Backup, Ntp, Messages);
+                                               Logs, Settings, ProviderStore, Otp, Security, Backup,
+                                               Ntp, Messages);
     }
 
     // Test data with one row a page of the main view model, named by its label key, with the

@@ -133,9 +133,9 @@ class TimeSettingsViewModelTest : public QObject {
 
     // The three settings of the page; null where nothing is stored.
     QStringList Stored() const {
-        return {_settings->GetValueAsync(SettingKeys::TimeSource),
-                _settings->GetValueAsync(SettingKeys::NtpServer),
-                _settings->GetValueAsync(SettingKeys::CustomNtpServers)};
+        return {_settings->GetValueAsync(SettingKeys::TimeSource.Key),
+                _settings->GetValueAsync(SettingKeys::NtpServer.Key),
+                _settings->GetValueAsync(SettingKeys::CustomNtpServers.Key)};
     }
     static void Store(SettingsRepository& settings, const QString& key, const QString& value) {
         if (!value.isNull())
@@ -252,9 +252,9 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, server);
         QFETCH(QString, custom);
-        Store(*_settings, SettingKeys::TimeSource, source);
-        Store(*_settings, SettingKeys::NtpServer, server);
-        Store(*_settings, SettingKeys::CustomNtpServers, custom);
+        Store(*_settings, SettingKeys::TimeSource.Key, source);
+        Store(*_settings, SettingKeys::NtpServer.Key, server);
+        Store(*_settings, SettingKeys::CustomNtpServers.Key, custom);
         const auto vm = Make();
         QAbstractItemModelTester tester(vm->NtpServers(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -273,8 +273,8 @@ private slots:
     }
 
     void secondLoadSelectsTheOwnServerItself() {
-        Store(*_settings, SettingKeys::NtpServer, QStringLiteral("b"));
-        Store(*_settings, SettingKeys::CustomNtpServers, QStringLiteral("a;b"));
+        Store(*_settings, SettingKeys::NtpServer.Key, QStringLiteral("b"));
+        Store(*_settings, SettingKeys::CustomNtpServers.Key, QStringLiteral("a;b"));
         const auto vm = Make();
         vm->LoadSettingsAsync();
         QCOMPARE(vm->SelectedNtpServer(), CustomEntry(*vm));
@@ -354,7 +354,7 @@ private slots:
         QFETCH(QString, storedBefore);
         QFETCH(QString, typed);
         QFETCH(bool, added);
-        Store(*_settings, SettingKeys::CustomNtpServers, storedBefore);
+        Store(*_settings, SettingKeys::CustomNtpServers.Key, storedBefore);
         const auto vm = Make();
         QAbstractItemModelTester tester(vm->NtpServers(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -362,7 +362,7 @@ private slots:
         vm->SetCustomNtpServer(typed);
 
         vm->AddCustomServerAsync();
-        QTEST(_settings->GetValueAsync(SettingKeys::CustomNtpServers), "storedAfter");
+        QTEST(_settings->GetValueAsync(SettingKeys::CustomNtpServers.Key), "storedAfter");
         if (added) {
             QCOMPARE(vm->NtpServers()->Count(), 7);
             NtpServerOption* entry = Entry(*vm, 5);
@@ -389,7 +389,7 @@ private slots:
         vm->AddCustomServerAsync();
         QCOMPARE(vm->NtpServers()->Count(), 7);
         QCOMPARE(vm->CustomNtpServer(), QStringLiteral("a"));
-        QCOMPARE(_settings->GetValueAsync(SettingKeys::CustomNtpServers), QStringLiteral("a"));
+        QCOMPARE(_settings->GetValueAsync(SettingKeys::CustomNtpServers.Key), QStringLiteral("a"));
     }
 
     void failingStoreIsShownNotThrown() {
@@ -593,7 +593,7 @@ private slots:
     void languageSwitchKeepsServersSelectionAndOutcome() {
         UiApplication app;
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
-        Store(*_settings, SettingKeys::CustomNtpServers, QStringLiteral("a"));
+        Store(*_settings, SettingKeys::CustomNtpServers.Key, QStringLiteral("a"));
         _ntp->Answer = [](const QString&) { return NewYear2024; };
         const auto vm = Make();
         QAbstractItemModelTester tester(vm->NtpServers(),
