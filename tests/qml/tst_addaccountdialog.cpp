@@ -28,6 +28,19 @@ QQuickItem* Find(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// The sources of the provider icons shown under `item` (the style's own pictures left out).
+QStringList ShownIcons(QQuickItem* item) {
+    QStringList sources;
+    if (!item->isVisible())
+        return sources;
+    const QUrl source = item->property("source").toUrl();
+    if (item->inherits("QQuickImage") && source.scheme() == u"image")
+        sources.append(source.toString());
+    for (QQuickItem* child : item->childItems())
+        sources += ShownIcons(child);
+    return sources;
+}
+
 void Click(QQuickWindow* window, QQuickItem* item) {
     QVERIFY(item);
     QTest::mouseClick(window, Qt::LeftButton, {},
@@ -139,6 +152,25 @@ private slots:
         const AccountList saved = _window->property("result").value<AccountList>();
         QCOMPARE(saved.size(), size_t(1));
         QCOMPARE(saved.front()->Name(), QStringLiteral("<b>alice</b>"));
+    }
+
+    // The provider list shows each provider's icon; one without an icon shows none.
+    void providerEntriesShowTheirIcons() {
+        auto withIcon = std::make_shared<ServiceProvider>();
+        withIcon->SetName(QStringLiteral("GitHub"));
+        withIcon->SetIconPath(QStringLiteral("M0 0h24v24H0z"));
+        auto withoutIcon = std::make_shared<ServiceProvider>();
+        withoutIcon->SetName(QStringLiteral("Amazon"));
+        _form = std::make_unique<UnifiedAddAccountViewModel>(
+            CategoryList{}, ServiceProviderList{withIcon, withoutIcon}, AccountList{});
+        UnifiedAddAccountViewModel& vm = *_form;
+        QVERIFY(Open("AddAccountDialog", &vm));
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        QVERIFY(ShownIcons(_window->contentItem()).isEmpty());
+        Click(_window.get(), Named("ProviderBox"));
+        const QString icon = vm.ServiceProviderIcons().at(1);
+        QVERIFY(icon.startsWith(QStringLiteral("image://")));
+        QTRY_COMPARE(ShownIcons(_window->contentItem()), QStringList{icon});
     }
 
     void pictureRowsAreListedAndTicked() {

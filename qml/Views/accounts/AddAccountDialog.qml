@@ -131,13 +131,10 @@ AppWindow {
                 ColumnLayout {
                     spacing: 6
                     FieldLabel { text: dialog.text("Lang.Issuer") }
-                    ComboBox {
+                    ProviderComboBox {
                         objectName: "ProviderBox"
                         Layout.fillWidth: true
-                        model: dialog.vm.ServiceProviderNames
-                        currentIndex: dialog.vm.SelectedServiceProviderIndex
-                        displayText: currentIndex < 0 ? dialog.text("Lang.ServiceProvider.SelectHint") : currentText
-                        onActivated: index => dialog.vm.SelectedServiceProviderIndex = index
+                        form: dialog.vm
                     }
                     TextField {
                         objectName: "IssuerBox"

@@ -45,40 +45,10 @@ FixedSizeDialog {
         FieldLabel {
             text: (Lang.revision >= 0 ? Lang.get("Lang.Issuer") : "")
         }
-        ComboBox {
-            id: providerBox
+        ProviderComboBox {
             objectName: "ProviderComboBox"
             Layout.fillWidth: true
-            model: dialog.vm.ServiceProviderNames
-            currentIndex: dialog.vm.SelectedServiceProviderIndex
-            onActivated: index => dialog.vm.SelectedServiceProviderIndex = index
-            displayText: currentIndex < 0
-                         ? (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.SelectHint") : "")
-                         : currentText
-            delegate: ItemDelegate {
-                required property string modelData
-                required property int index
-                width: providerBox.width
-                highlighted: providerBox.highlightedIndex === index
-                contentItem: Row {
-                    spacing: 8
-                    Image {
-                        readonly property string icon: dialog.vm.ServiceProviderIcons[index] || ""
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: icon.length > 0
-                        width: 16
-                        height: 16
-                        sourceSize: Qt.size(16, 16)
-                        source: icon
-                    }
-                    Label {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: modelData
-                        textFormat: Text.PlainText
-                        color: Theme.semiColorText0
-                    }
-                }
-            }
+            form: dialog.vm
         }
         TextField {
             objectName: "IssuerTextBox"

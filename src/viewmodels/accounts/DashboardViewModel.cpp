@@ -14,6 +14,8 @@
 
 #include <QDate>
 
+#include <exception>
+
 namespace {
 
 constexpr int RecentActivityCount = 5;
@@ -81,20 +83,41 @@ void DashboardViewModel::OnLanguageChanged() {
 }
 
 void DashboardViewModel::LoadAsync() {
-    const int accountCount = _accountRepository.GetCountAsync();
-    const int categoryCount = _categoryRepository.GetCountAsync();
-    const int logCount = _operationLogRepository.GetCountAsync();
-    SetField(_accountCount, accountCount, QStringLiteral("AccountCount"));
-    SetField(_categoryCount, categoryCount, QStringLiteral("CategoryCount"));
-    SetField(_logCount, logCount, QStringLiteral("LogCount"));
+    // Each part loads on its own, so that one failing read leaves the others shown. The first
+    // failure reaches the caller, which reports it; a later one mostly has the same cause (a
+    // store not yet open) and goes to the log's details.
+    std::exception_ptr firstFailure;
+    const auto load = [&firstFailure](const char* what, auto&& work) {
+        try {
+            work();
+        } catch (...) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+            else
+                qCInfo(lcUnobserved).noquote()
+                    << what << "failed as well:" << FailureText(std::current_exception());
+        }
+    };
+    load("Loading the counts", [this] { LoadCounts(); });
 
     const int hour = static_cast<int>(LocalNow(*_clock).Ticks() % TicksPerDay / TicksPerHour);
     SetField(_isMorning, hour < 12, QStringLiteral("IsMorning"));
     SetField(_isAfternoon, hour >= 12 && hour < 18, QStringLiteral("IsAfternoon"));
     SetField(_isEvening, hour >= 18, QStringLiteral("IsEvening"));
 
-    LoadSecurityRemindersAsync();
-    LoadRecentActivitiesAsync();
+    load("Loading the backup reminder", [this] { LoadSecurityRemindersAsync(); });
+    load("Loading the recent activity", [this] { LoadRecentActivitiesAsync(); });
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+}
+
+void DashboardViewModel::LoadCounts() {
+    const int accountCount = _accountRepository.GetCountAsync();
+    const int categoryCount = _categoryRepository.GetCountAsync();
+    const int logCount = _operationLogRepository.GetCountAsync();
+    SetField(_accountCount, accountCount, QStringLiteral("AccountCount"));
+    SetField(_categoryCount, categoryCount, QStringLiteral("CategoryCount"));
+    SetField(_logCount, logCount, QStringLiteral("LogCount"));
 }
 
 void DashboardViewModel::LoadSecurityRemindersAsync() {

@@ -54,8 +54,9 @@ public:
     // The clock of the greeting, the reminder and the activities' ages; the system's until set.
     void SetClock(const ITimeProvider& clock) { _clock = &clock; }
 
-    // Counts and greeting, then the reminder and the activities. A failing repository throws
-    // and leaves the counts as they were.
+    // Counts and greeting, then the reminder and the activities, each part on its own: a failing
+    // read leaves its own part as its load does (the counts as they were) and the other parts
+    // loaded, then the first failure throws.
     void LoadAsync();
     // The backup reminder in the current language, from the calendar days in the local zone since
     // the stored "LastBackupTime". A failing settings read hides the reminder and throws.
@@ -92,6 +93,9 @@ signals:
     void ShowBackupWarningChanged();
 
 private:
+    // The three counts, all or none: a failing repository throws and leaves them as they were.
+    void LoadCounts();
+
     IAccountService& _accountService;
     AccountRepository& _accountRepository;
     CategoryRepository& _categoryRepository;

@@ -120,6 +120,7 @@ void TimeSettingsViewModel::SetSelectedNtpServer(NtpServerOption* value) {
     if (!SetField(_selectedNtpServer, value, QStringLiteral("SelectedNtpServer")))
         return;
     RaisePropertyChanged(QStringLiteral("SelectedNtpServerIndex"));
+    ForgetTest();
     StartUnobserved("Storing the NTP server", [this] { SaveNtpServerAsync(); });
 }
 
@@ -129,7 +130,16 @@ void TimeSettingsViewModel::SetSelectedNtpServerIndex(int value) {
 }
 
 void TimeSettingsViewModel::SetCustomNtpServer(const QString& value) {
-    SetField(_customNtpServer, value, QStringLiteral("CustomNtpServer"));
+    if (SetField(_customNtpServer, value, QStringLiteral("CustomNtpServer")) &&
+        _selectedNtpServer != nullptr && _selectedNtpServer->IsCustom())
+        ForgetTest();
+}
+
+void TimeSettingsViewModel::ForgetTest() {
+    // The outcome, and the answer of a test still running, are of the server chosen before.
+    _runningTest = 0;
+    SetTestStatus(TestStatus::None);
+    SetIsTesting(false);
 }
 
 void TimeSettingsViewModel::SetIsTesting(bool value) {

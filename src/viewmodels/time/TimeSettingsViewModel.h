@@ -31,7 +31,8 @@ class TimeSettingsViewModel : public ViewModelBase, public IPage {
     // The custom box: the address used while the Custom entry is selected.
     Q_PROPERTY(QString CustomNtpServer READ CustomNtpServer WRITE SetCustomNtpServer NOTIFY
                    CustomNtpServerChanged)
-    // The outcome of the last test in the current language; empty before the first.
+    // The outcome of the last test of the chosen server in the current language; empty before
+    // the first and after another server is chosen.
     Q_PROPERTY(QString TestResult READ TestResult NOTIFY TestResultChanged)
     Q_PROPERTY(bool IsTesting READ IsTesting NOTIFY IsTestingChanged)
     Q_PROPERTY(NtpServerListModel* NtpServers READ NtpServers CONSTANT)
@@ -121,6 +122,8 @@ private:
     void RefreshServerNames();
     QString LocalizedName(const NtpServerOption& option) const;
     NtpServerOption* InsertCustomServer(const QString& address);
+    // Clears the test outcome and drops the answer of a test still running.
+    void ForgetTest();
     void SetTestStatus(TestStatus status);
     void EndTest(TestStatus status);
     void OnTestAnswered(quint64 test, const TestAnswer& answer);

@@ -238,6 +238,26 @@ private slots:
         QVERIFY(Lines().isEmpty());
     }
 
+    // A failing read spoils only its own part of the page; the load still reports it.
+    void eachPartLoadsOnItsOwn_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("the reminder setting") << "Settings";
+        QTest::newRow("a count") << "Categories";
+    }
+    void eachPartLoadsOnItsOwn() {
+        QFETCH(QString, table);
+        _store->Categories.AddAsync(Category());
+        AddLog(MinutesAgo(1), QStringLiteral("op.test_log"), QString());
+        RawSql::Execute(_store->Database, QStringLiteral("DROP TABLE ") + table);
+
+        QVERIFY_THROWS_EXCEPTION(std::exception, Vm().LoadAsync());
+        const bool countsFail = table == u"Categories";
+        QCOMPARE(Vm().LogCount(), countsFail ? 0 : 1);
+        QCOMPARE(Vm().ShowBackupWarning(), countsFail);
+        QVERIFY(Vm().IsMorning());
+        QCOMPARE(Lines(), QStringList{QStringLiteral("• 1 minutes ago Test Log")});
+    }
+
     void quickActions() {
         // Nothing to reach before the navigation is set.
         Vm().AddAccountCommand()->Execute();

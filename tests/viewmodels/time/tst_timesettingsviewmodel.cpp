@@ -560,12 +560,47 @@ private slots:
         vm->TestNtpConnectionAsync();
         QTRY_COMPARE(_ntp->Servers().size(), 1);
         vm->SetSelectedNtpServerIndex(1);
+        // Choosing another server ends the first test: its outcome would not be this server's.
+        QVERIFY(!vm->IsTesting());
+        QCOMPARE(vm->TestResult(), QString());
         vm->TestNtpConnectionAsync();
         QTRY_COMPARE(_ntp->Servers().size(), 2);
         _ntp->Release();
         QTRY_VERIFY(!vm->IsTesting());
         QTest::qWait(100);
         QVERIFY(vm->TestResult().startsWith(QStringLiteral("Connection successful!")));
+    }
+
+    // The outcome belongs to the server it tested: choosing another one clears it.
+    void choosingAnotherServerClearsTheOutcome_data() {
+        QTest::addColumn<int>("testedRow"); // 5 the custom entry
+        QTest::addColumn<int>("chosenRow");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("another public server") << 0 << 1 << "" << true;
+        QTest::newRow("the custom entry") << 0 << 5 << "" << true;
+        QTest::newRow("another address typed") << 5 << 5 << "ntp.example.net" << true;
+        QTest::newRow("the same server again") << 0 << 0 << "" << false;
+        QTest::newRow("typed while a public server is chosen")
+            << 0 << 0 << "ntp.example.net" << false;
+    }
+    void choosingAnotherServerClearsTheOutcome() {
+        QFETCH(int, testedRow);
+        QFETCH(int, chosenRow);
+        QFETCH(QString, typed);
+        QFETCH(bool, cleared);
+        _ntp->Answer = [](const QString&) { return NewYear2024; };
+        const auto vm = Make();
+        vm->SetSelectedNtpServerIndex(testedRow);
+        vm->SetCustomNtpServer(QStringLiteral("ntp.example.org"));
+        vm->TestNtpConnectionAsync();
+        QTRY_VERIFY(!vm->IsTesting());
+        const QString outcome = vm->TestResult();
+        QVERIFY(outcome.startsWith(QStringLiteral("Connection successful!")));
+
+        vm->SetSelectedNtpServerIndex(chosenRow);
+        vm->SetCustomNtpServer(typed.isEmpty() ? vm->CustomNtpServer() : typed);
+        QCOMPARE(vm->TestResult(), cleared ? QString() : outcome);
     }
 
     void answerFromAnSntpServerOnLoopback() {
