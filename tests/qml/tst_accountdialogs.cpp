@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
 #include "viewmodels/accounts/AddAccountViewModel.h"
@@ -12,7 +13,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -79,8 +79,7 @@ class AccountDialogsTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _engine = std::make_unique<QQmlEngine>();

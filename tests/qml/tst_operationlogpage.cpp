@@ -3,6 +3,7 @@
 #include "data/DatabaseContext.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
+#include "support/FailOnWarnings.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/logs/FakeDialogHost.h"
@@ -12,7 +13,6 @@
 
 #include <QColor>
 #include <QQmlEngine>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <ctime>
@@ -105,8 +105,7 @@ private slots:
         tzset();
     }
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _home = std::make_unique<TempDataHome>();

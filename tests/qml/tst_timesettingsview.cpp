@@ -4,6 +4,7 @@
 #include "data/SettingsRepository.h"
 #include "services/IMessageService.h"
 #include "services/INtpTimeProvider.h"
+#include "support/FailOnWarnings.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
@@ -15,7 +16,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -67,8 +67,7 @@ class TimeSettingsViewTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _home = std::make_unique<TempDataHome>();
         _database = std::make_unique<DatabaseContext>();
         _database->InitializeAsync();
