@@ -1,3 +1,4 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "support/FailOnWarnings.h"
 #include "viewmodels/accounts/AccountDetailDialogViewModel.h"
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -170,6 +172,19 @@ private slots:
             Open("AccountExportDialog", new ExportAccountDialogModel({MakeAccount("a")}, _host)));
         QVERIFY(Find("UrlFormatOption")->isEnabled());
         QVERIFY(!Find("BatchOnlyQrCodeNote")->isVisible());
+    }
+
+    // The line that says the file is written is in the success colour.
+    void exportSuccessShowsInTheSuccessColour() {
+        QTemporaryDir folder;
+        _host.SavePath = folder.filePath("a_QR.png");
+        QVERIFY(
+            Open("AccountExportDialog", new ExportAccountDialogModel({MakeAccount("a")}, _host)));
+        Click("ExportButton");
+        QQuickItem* status = Find("StatusText");
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("Export successful!"));
+        QCOMPARE(status->property("color").value<QColor>(),
+                 ThemeColour(*_engine, "semiColorSuccess"));
     }
 };
 

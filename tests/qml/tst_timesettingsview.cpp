@@ -1,3 +1,4 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "data/DatabaseContext.h"
 #include "data/SettingKeys.h"
@@ -24,10 +25,14 @@
 
 namespace {
 
-// A server that answers every query with 2024-01-01T00:00:00Z.
+// A server that answers every query with 2024-01-01T00:00:00Z, or none while `Silent`.
 class AnsweringNtpTimeProvider : public INtpTimeProvider {
 public:
+    bool Silent = false;
+
     std::optional<DateTime> GetNetworkTimeAsync(const QString&, int) override {
+        if (Silent)
+            return {};
         return DateTime::TryParse(QStringLiteral("2024-01-01T00:00:00Z"))->ToUniversalTime();
     }
     std::optional<int64_t> GetTimeOffsetAsync(const QString&, int) override { return {}; }
@@ -74,6 +79,7 @@ private slots:
         _settings = std::make_unique<SettingsRepository>(*_database);
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
+        _ntp.Silent = false;
         _vm = std::make_unique<TimeSettingsViewModel>(*_settings, _ntp, _messages);
         _vm->LoadSettingsAsync();
         _engine = std::make_unique<QQmlEngine>();
@@ -154,6 +160,24 @@ private slots:
         QCOMPARE(result->property("text").toString(), _vm->TestResult());
         QVERIFY(box->property("displayText").toString().startsWith(QStringLiteral("自定义")));
         QCOMPARE(box->property("currentIndex").toInt(), 5);
+    }
+
+    // An answer shows in the success colour, no answer in the danger colour.
+    void theResultIsColouredByHowTheTestWent_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QByteArray>("colour");
+        QTest::newRow("answered") << false << QByteArray("semiColorSuccess");
+        QTest::newRow("no answer") << true << QByteArray("semiColorDanger");
+    }
+    void theResultIsColouredByHowTheTestWent() {
+        QFETCH(bool, silent);
+        QFETCH(QByteArray, colour);
+        _ntp.Silent = silent;
+        _vm->SetUseNtpTime(true);
+        Click(Find("TestConnectionButton"));
+        QTRY_VERIFY(!_vm->IsTesting());
+        QCOMPARE(Find("TestResultText")->property("color").value<QColor>(),
+                 ThemeColour(*_engine, colour));
     }
 };
 
