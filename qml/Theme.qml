@@ -39,6 +39,21 @@ QtObject {
     readonly property color semiColorLink: dark ? "#54A9FF" : "#0064FA"
     readonly property color semiColorOverlay: dark ? "#CC16161A" : "#99161A1D"
 
+    // The colour of a status line that says something of `kind`, a MessageType value (0 info,
+    // 1 success, 2 warning, 3 error): success and failure never look alike. Info keeps `neutral`.
+    function statusTextColor(kind, neutral) {
+        switch (kind) {
+        case 1:
+            return semiColorSuccess
+        case 2:
+            return semiColorWarning
+        case 3:
+            return semiColorDanger
+        default:
+            return neutral
+        }
+    }
+
     // Status colours that stay the same in both themes: the toast's glyph for each kind of
     // notice, and the add dialog's verdict on a link (success or error).
     readonly property color statusInfo: "#2196F3"

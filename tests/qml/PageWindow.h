@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -52,6 +53,13 @@ inline std::unique_ptr<QObject> CreateView(QQmlEngine& engine, const QByteArray&
             qWarning("The view's window was not shown");
     }
     return object;
+}
+
+// The Theme's colour `name` in the theme the application is in.
+inline QColor ThemeColour(QQmlEngine& engine, const QByteArray& name) {
+    const std::unique_ptr<QObject> probe =
+        CreateView(engine, "QtObject { property color value: Theme." + name + " }");
+    return probe ? probe->property("value").value<QColor>() : QColor();
 }
 
 // Clicks the middle of `item` with the left button.

@@ -1,4 +1,6 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
 #include "viewmodels/accounts/AddAccountViewModel.h"
@@ -12,7 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -79,8 +81,7 @@ class AccountDialogsTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _engine = std::make_unique<QQmlEngine>();
@@ -171,6 +172,19 @@ private slots:
             Open("AccountExportDialog", new ExportAccountDialogModel({MakeAccount("a")}, _host)));
         QVERIFY(Find("UrlFormatOption")->isEnabled());
         QVERIFY(!Find("BatchOnlyQrCodeNote")->isVisible());
+    }
+
+    // The line that says the file is written is in the success colour.
+    void exportSuccessShowsInTheSuccessColour() {
+        QTemporaryDir folder;
+        _host.SavePath = folder.filePath("a_QR.png");
+        QVERIFY(
+            Open("AccountExportDialog", new ExportAccountDialogModel({MakeAccount("a")}, _host)));
+        Click("ExportButton");
+        QQuickItem* status = Find("StatusText");
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("Export successful!"));
+        QCOMPARE(status->property("color").value<QColor>(),
+                 ThemeColour(*_engine, "semiColorSuccess"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/AccountPageActions.h"
 #include "viewmodels/accounts/AccountPageFakes.h"
@@ -10,7 +11,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -71,8 +71,7 @@ class AccountPageTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         _f = std::make_unique<AccountsFixture>();
         _host = std::make_unique<FakeDialogHost>();

@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/QrImportViewModel.h"
 #include "viewmodels/accounts/QrPictureFixture.h"
@@ -10,7 +11,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -88,8 +88,7 @@ class AddAccountDialogTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);
@@ -210,6 +209,21 @@ private slots:
         Click(_window.get(), Named("CancelButton"));
         QTRY_VERIFY(!_window->isVisible());
         QVERIFY(!_window->property("result").isValid());
+    }
+
+    // Clearing the pictures takes their rows off without the rows' views reading the gone
+    // entries (any warning fails the test).
+    void clearingThePicturesDropsTheRowsQuietly() {
+        _import = std::make_unique<QrImportViewModel>(CategoryList{}, nullptr, AccountList{});
+        QrImportViewModel& vm = *_import;
+        QVERIFY(Open("QrImportDialog", &vm));
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        QFuture<void> added = vm.AddImagesAsync(QrPictureFixture::Sources(Pictures()));
+        QTRY_VERIFY(added.isFinished());
+        QTRY_VERIFY(Named("QrRow1"));
+        Click(_window.get(), Named("ClearButton"));
+        QTRY_VERIFY(!Named("QrRow0"));
+        QTest::qWait(100);
     }
 };
 

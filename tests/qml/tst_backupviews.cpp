@@ -2,6 +2,7 @@
 #include "RegisterUiTypes.h"
 #include "data/CategoryRepository.h"
 #include "services/BackupService.h"
+#include "support/FailOnWarnings.h"
 #include "support/StoreFixture.h"
 #include "viewmodels/backup/BackupMessageViewModel.h"
 #include "viewmodels/backup/BackupViewModel.h"
@@ -15,7 +16,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -54,8 +54,7 @@ class BackupViewsTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _store = std::make_unique<StoreFixture>();

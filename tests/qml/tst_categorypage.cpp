@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "support/QuickItems.h"
 #include "viewmodels/categories/CategoryPageFixture.h"
 #include "viewmodels/shell/UiApplication.h"
@@ -9,7 +10,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 
@@ -20,6 +20,7 @@ namespace {
 
 using QuickItems::CollectNamed;
 using QuickItems::FindIn;
+using QuickItems::Named;
 
 QPoint CentreOf(const QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -46,6 +47,18 @@ class CategoryPageTest : public QObject {
         });
         return cards;
     }
+    QQuickItem* CardOf(const char* name) const {
+        for (QQuickItem* card : Cards()) {
+            if (FindIn(card, QStringLiteral("CategoryName"))->property("text") == name)
+                return card;
+        }
+        return nullptr;
+    }
+    void Click(QQuickItem* item) {
+        QVERIFY(item);
+        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, CentreOf(item),
+                          QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    }
     QPoint HandleOf(int card) const {
         return CentreOf(FindIn(Cards().at(card), QStringLiteral("DragHandle")));
     }
@@ -62,8 +75,7 @@ class CategoryPageTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         f = std::make_unique<CategoryPageFixture>();
         f->Settings.SetValueAsync(QStringLiteral("Category.ManualSortMode"), "true");
@@ -131,6 +143,33 @@ private slots:
                           QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         QVERIFY(f->Card("a")->IsExpanded());
         QTRY_VERIFY(FindIn(_window->contentItem(), QStringLiteral("CategoryAccountRow")));
+    }
+
+    // A merge and a delete take open cards, with their account rows, off the page; the views
+    // of the cards that go read nothing of them on the way out (any warning fails the test).
+    void mergeAndDeleteTakeCardsQuietly() {
+        f->AddAccount("bob", "GitLab", "b");
+        f->Vm->LoadAsync();
+        for (const char* name : {"a", "b"})
+            f->Card(name)->SetIsExpanded(true);
+        QTRY_COMPARE(Named(_window->contentItem(), QStringLiteral("CategoryAccountRow")).size(), 2);
+
+        Click(FindIn(_window->contentItem(), QStringLiteral("MultiSelectButton")));
+        for (const char* name : {"a", "b"})
+            Click(FindIn(CardOf(name), QStringLiteral("CategoryCheckBox")));
+        Click(FindIn(_window->contentItem(), QStringLiteral("MergeButton")));
+        QCOMPARE(f->Dialogs.Dialogs.size(), 1u);
+        f->Dialogs.Close(0);
+        QVERIFY(f->WaitIdle());
+        QTRY_COMPARE(Cards().size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(f->Stored(), (QStringList{"a", "c"}));
+
+        Click(FindIn(CardOf("a"), QStringLiteral("DeleteButton")));
+        QVERIFY(f->WaitIdle());
+        QTRY_COMPARE(Cards().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(f->Stored(), QStringList{"c"});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/LanguageSelectionViewModel.h"
 #include "viewmodels/shell/UiApplication.h"
@@ -108,6 +109,7 @@ class ControlsTest : public QObject {
 
 private slots:
     void init() {
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         _engine = std::make_unique<QQmlEngine>();
         RegisterUiTypes(*_engine);

@@ -1,5 +1,6 @@
 #include "PageWindow.h"
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "support/RawSql.h"
 #include "viewmodels/accounts/DashboardFakes.h"
 #include "viewmodels/accounts/DashboardViewModel.h"
@@ -8,7 +9,6 @@
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QQmlEngine>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,8 +48,7 @@ private slots:
         tzset();
     }
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _store = std::make_unique<ShellFixture>();

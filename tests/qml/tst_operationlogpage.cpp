@@ -3,6 +3,7 @@
 #include "data/DatabaseContext.h"
 #include "data/OperationLogRepository.h"
 #include "data/SettingsRepository.h"
+#include "support/FailOnWarnings.h"
 #include "support/RawSql.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/logs/FakeDialogHost.h"
@@ -105,8 +106,7 @@ private slots:
         tzset();
     }
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _home = std::make_unique<TempDataHome>();
@@ -247,14 +247,31 @@ private slots:
         QCOMPARE(Table()->property("rows").toInt(), 20);
     }
 
+    // The export's outcome in the status line: a success in the success colour, a failure in
+    // the danger colour.
+    void theStatusLineShowsTheExportOutcome_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("colour");
+        QTest::newRow("written") << "logs.csv"
+                                 << "Export successful!" << QByteArray("semiColorSuccess");
+        QTest::newRow("no such folder") << "missing/logs.csv"
+                                        << "Export failed: " << QByteArray("semiColorDanger");
+    }
     void theStatusLineShowsTheExportOutcome() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, colour);
         AddEntries(3);
         Show();
-        _host.Answer = _home->Path() + QStringLiteral("/logs.csv");
+        _host.Answer = _home->Path() + u'/' + file;
+        if (colour == "semiColorDanger")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Exporting the log failed"));
         Click(Find("ExportButton"));
         QQuickItem* status = Find("LogStatus");
         QVERIFY(status->isVisible());
-        QCOMPARE(status->property("text").toString(), QStringLiteral("Export successful!"));
+        QVERIFY(status->property("text").toString().startsWith(text));
+        QCOMPARE(status->property("color").value<QColor>(), ThemeColour(*_engine, colour));
     }
 
     // The details column takes the rest of the table, and its texts' width when nothing is left.

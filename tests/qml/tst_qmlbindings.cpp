@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/ViewModelBase.h"
 #include "viewmodels/shell/AppAppearance.h"
@@ -53,7 +54,10 @@ private:
     std::unique_ptr<QQmlEngine> _engine;
 
 private slots:
-    void init() { _app = std::make_unique<UiApplication>(); }
+    void init() {
+        FailOnWarnings();
+        _app = std::make_unique<UiApplication>();
+    }
     void cleanup() {
         _engine.reset();
         _app.reset();

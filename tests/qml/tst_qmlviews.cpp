@@ -1,6 +1,7 @@
 #include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "services/AppLockCoordinator.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/UiText.h"
 #include "viewmodels/accounts/AccountDetailDialogViewModel.h"
 #include "viewmodels/accounts/AccountPageActions.h"
@@ -29,7 +30,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -58,8 +58,7 @@ class QmlViewsTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         _shell = std::make_unique<ShellFixture>();
         _shell->InitializeDatabase();

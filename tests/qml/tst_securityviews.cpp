@@ -1,5 +1,6 @@
 #include "RegisterUiTypes.h"
 #include "services/AppLockCoordinator.h"
+#include "support/FailOnWarnings.h"
 #include "support/StoreFixture.h"
 #include "viewmodels/security/LockScreenViewModel.h"
 #include "viewmodels/security/PasswordDialogViewModel.h"
@@ -12,7 +13,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -100,8 +100,7 @@ class SecurityViewsTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
         _engine = std::make_unique<QQmlEngine>();

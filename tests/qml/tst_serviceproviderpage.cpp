@@ -1,4 +1,5 @@
 #include "RegisterUiTypes.h"
+#include "support/FailOnWarnings.h"
 #include "support/QuickItems.h"
 #include "viewmodels/providers/ProviderPageFixture.h"
 #include "viewmodels/shell/UiApplication.h"
@@ -8,7 +9,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -42,8 +42,7 @@ class ServiceProviderPageTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         f = std::make_unique<ProviderPageFixture>();
         f->AddProvider("A provider without an icon");
@@ -109,6 +108,23 @@ private slots:
         choose(2);
         QCOMPARE(f->Vm->SelectedIconIndex(), 0);
         QCOMPARE(picker->property("currentIndex").toInt(), 0);
+    }
+
+    // A deleted provider's card leaves the page without its view reading the gone provider
+    // (any warning fails the test).
+    void deleteTakesTheCardQuietly() {
+        QTRY_VERIFY(Named(QStringLiteral("ProviderCard")).size() > 10);
+        const auto before = f->Vm->AllProviders().size();
+        QQuickItem* card = Named(QStringLiteral("ProviderCard")).front();
+        QQuickItem* button = QuickItems::FindIn(card, QStringLiteral("DeleteButton"));
+        QVERIFY(button);
+        QTest::mouseClick(
+            _window.get(), Qt::LeftButton, {},
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QCOMPARE(f->Dialogs.Questions.size(), 1u);
+        f->Dialogs.Questions.back().Answered(true);
+        QCOMPARE(f->Vm->AllProviders().size(), before - 1);
+        QTest::qWait(50);
     }
 };
 

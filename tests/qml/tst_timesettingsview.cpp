@@ -1,9 +1,11 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "data/DatabaseContext.h"
 #include "data/SettingKeys.h"
 #include "data/SettingsRepository.h"
 #include "services/IMessageService.h"
 #include "services/INtpTimeProvider.h"
+#include "support/FailOnWarnings.h"
 #include "support/TempDataHome.h"
 #include "viewmodels/shell/AppAppearance.h"
 #include "viewmodels/shell/UiApplication.h"
@@ -15,7 +17,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -24,10 +25,14 @@
 
 namespace {
 
-// A server that answers every query with 2024-01-01T00:00:00Z.
+// A server that answers every query with 2024-01-01T00:00:00Z, or none while `Silent`.
 class AnsweringNtpTimeProvider : public INtpTimeProvider {
 public:
+    bool Silent = false;
+
     std::optional<DateTime> GetNetworkTimeAsync(const QString&, int) override {
+        if (Silent)
+            return {};
         return DateTime::TryParse(QStringLiteral("2024-01-01T00:00:00Z"))->ToUniversalTime();
     }
     std::optional<int64_t> GetTimeOffsetAsync(const QString&, int) override { return {}; }
@@ -67,14 +72,14 @@ class TimeSettingsViewTest : public QObject {
 
 private slots:
     void init() {
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         _home = std::make_unique<TempDataHome>();
         _database = std::make_unique<DatabaseContext>();
         _database->InitializeAsync();
         _settings = std::make_unique<SettingsRepository>(*_database);
         _app = std::make_unique<UiApplication>();
         AppAppearance::ApplyLanguage(QStringLiteral("en-US"));
+        _ntp.Silent = false;
         _vm = std::make_unique<TimeSettingsViewModel>(*_settings, _ntp, _messages);
         _vm->LoadSettingsAsync();
         _engine = std::make_unique<QQmlEngine>();
@@ -155,6 +160,24 @@ private slots:
         QCOMPARE(result->property("text").toString(), _vm->TestResult());
         QVERIFY(box->property("displayText").toString().startsWith(QStringLiteral("自定义")));
         QCOMPARE(box->property("currentIndex").toInt(), 5);
+    }
+
+    // An answer shows in the success colour, no answer in the danger colour.
+    void theResultIsColouredByHowTheTestWent_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QByteArray>("colour");
+        QTest::newRow("answered") << false << QByteArray("semiColorSuccess");
+        QTest::newRow("no answer") << true << QByteArray("semiColorDanger");
+    }
+    void theResultIsColouredByHowTheTestWent() {
+        QFETCH(bool, silent);
+        QFETCH(QByteArray, colour);
+        _ntp.Silent = silent;
+        _vm->SetUseNtpTime(true);
+        Click(Find("TestConnectionButton"));
+        QTRY_VERIFY(!_vm->IsTesting());
+        QCOMPARE(Find("TestResultText")->property("color").value<QColor>(),
+                 ThemeColour(*_engine, colour));
     }
 };
 

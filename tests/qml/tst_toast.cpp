@@ -1,5 +1,6 @@
 #include "RegisterUiTypes.h"
 #include "services/IMessageService.h"
+#include "support/FailOnWarnings.h"
 #include "viewmodels/shell/ToastController.h"
 #include "viewmodels/shell/UiApplication.h"
 
@@ -32,6 +33,7 @@ class ToastViewTest : public QObject {
 
 private slots:
     void init() {
+        FailOnWarnings();
         _app = std::make_unique<UiApplication>();
         _toast = std::make_unique<ToastController>([](int, std::function<void()>) {});
         _engine = std::make_unique<QQmlEngine>();

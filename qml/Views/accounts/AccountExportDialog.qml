@@ -113,7 +113,7 @@ AppWindow {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: dialog.model.StatusMessage
-                color: Theme.semiColorPrimary
+                color: Theme.statusTextColor(dialog.model.StatusKind, Theme.semiColorPrimary)
             }
             Item {
                 Layout.fillWidth: true

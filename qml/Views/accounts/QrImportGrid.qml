@@ -80,6 +80,8 @@ ListView {
 
     delegate: Rectangle {
         id: row
+        // Null for a moment when the pictures are cleared: the entries are deleted before the
+        // list lets their rows go, so bindings read them through "?.".
         required property QrImportItemViewModel item
         required property int index
         objectName: "QrRow" + index
@@ -97,8 +99,8 @@ ListView {
                 CheckBox {
                     objectName: "RowTick"
                     anchors.centerIn: parent
-                    enabled: row.item.CanSelect
-                    checked: row.item.IsSelected
+                    enabled: row.item?.CanSelect ?? false
+                    checked: row.item?.IsSelected ?? false
                     onToggled: row.item.IsSelected = checked
                 }
             }
@@ -115,9 +117,9 @@ ListView {
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     color: Theme.semiColorText0
-                    text: row.item[modelData.role]
+                    text: row.item?.[modelData.role] ?? ""
 
-                    readonly property string tip: modelData.role === "Status" ? row.item.StatusDetails
+                    readonly property string tip: modelData.role === "Status" ? row.item?.StatusDetails ?? ""
                         : (modelData.role === "Type" || modelData.role === "Digits"
                            || modelData.role === "Period") ? "" : text
                     HoverHandler { id: cellHover }

@@ -8,6 +8,8 @@ import Tolvane
 Item {
     id: row
 
+    // Null for a moment when its card goes: the rows' view models go with the card's, before
+    // the card's view lets this row go, so bindings read it through "?.".
     required property CategoryAccountItemViewModel item
     required property CategoryListViewModel listVm
 
@@ -55,7 +57,7 @@ Item {
             objectName: "AccountName"
             Layout.preferredWidth: row.textWidth
             Layout.rightMargin: 8
-            text: row.item.DisplayName
+            text: row.item?.DisplayName ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Theme.semiColorText0
@@ -64,7 +66,7 @@ Item {
             objectName: "AccountIssuer"
             Layout.preferredWidth: row.textWidth
             Layout.rightMargin: 8
-            text: row.item.DisplayIssuer
+            text: row.item?.DisplayIssuer ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             opacity: 0.7
@@ -91,7 +93,7 @@ Item {
             RowButton {
                 objectName: "PinButton"
                 glyph: Glyphs.pin
-                active: row.item.IsFavorite
+                active: row.item?.IsFavorite ?? false
                 tip: (Lang.revision >= 0 ? Lang.get("Lang.Pin") : "")
                 onClicked: row.item.IsFavorite = !row.item.IsFavorite
             }

@@ -9,6 +9,8 @@ import Tolvane
 Rectangle {
     id: card
 
+    // Null for a moment when the category goes (a merge, a delete): its view model is deleted
+    // before the list lets the card go, so bindings read it through "?.".
     required property CategoryItemViewModel item
     required property CategoryListViewModel listVm
     // Where a press starts a drag (the page takes the press).
@@ -20,7 +22,7 @@ Rectangle {
     radius: 6
     color: Theme.semiColorBackground1
     border.color: Theme.semiColorBorder
-    opacity: item.DragOpacity
+    opacity: item?.DragOpacity ?? 1
 
     Behavior on opacity {
         NumberAnimation {
@@ -126,11 +128,11 @@ Rectangle {
                     objectName: "CategoryCheckBox"
                     Layout.rightMargin: 12
                     visible: card.listVm.IsMultiSelectMode
-                    checked: card.item.IsSelected
+                    checked: card.item?.IsSelected ?? false
                     onToggled: {
                         card.listVm.OnCategoryCheckboxChanged(card.item, checked)
                         // The box shows the selection, whatever the click made of it.
-                        checked = Qt.binding(() => card.item.IsSelected)
+                        checked = Qt.binding(() => card.item?.IsSelected ?? false)
                     }
                 }
 
@@ -161,7 +163,7 @@ Rectangle {
                 Label {
                     objectName: "CategoryName"
                     Layout.maximumWidth: Math.max(80, card.width - 560)
-                    text: card.item.Name
+                    text: card.item?.Name ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 18
@@ -171,7 +173,7 @@ Rectangle {
                 Label {
                     objectName: "CategoryCount"
                     Layout.leftMargin: 12
-                    text: "(" + card.item.Count + ")"
+                    text: "(" + (card.item?.Count ?? 0) + ")"
                     opacity: 0.6
                     color: Theme.semiColorText0
                 }
@@ -179,7 +181,7 @@ Rectangle {
                     Layout.leftMargin: 12
                     implicitWidth: 16
                     implicitHeight: 16
-                    visible: card.item.HasDescription
+                    visible: card.item?.HasDescription ?? false
                     opacity: 0.6
                     path: Glyphs.document
                     color: Theme.semiColorText0
@@ -193,7 +195,7 @@ Rectangle {
                         delay: 300
                         width: Math.min(implicitWidth, 400)
                         contentItem: Label {
-                            text: card.item.Description
+                            text: card.item?.Description ?? ""
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: Theme.semiColorText0
@@ -234,7 +236,7 @@ Rectangle {
                     Layout.leftMargin: 12
                     implicitWidth: 20
                     implicitHeight: 20
-                    rotation: card.item.IsExpanded ? 180 : 0
+                    rotation: card.item?.IsExpanded ? 180 : 0
                     path: Glyphs.chevronDown
                     color: Theme.semiColorText2
                 }
@@ -244,7 +246,7 @@ Rectangle {
         ColumnLayout {
             objectName: "AccountTable"
             Layout.fillWidth: true
-            visible: card.item.IsExpanded
+            visible: card.item?.IsExpanded ?? false
             spacing: 0
 
             Rectangle {
@@ -284,7 +286,7 @@ Rectangle {
             }
 
             Repeater {
-                model: card.item.IsExpanded ? card.item.Accounts : null
+                model: card.item?.IsExpanded ? card.item.Accounts : null
 
                 delegate: CategoryAccountRow {
                     Layout.fillWidth: true

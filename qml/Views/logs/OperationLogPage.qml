@@ -165,7 +165,7 @@ PageFrame {
             text: page.vm.LoadError
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: Theme.semiColorDanger
+            color: Theme.statusTextColor(page.vm.StatusKind, Theme.semiColorText0)
         }
 
         Rectangle {

@@ -8,6 +8,8 @@ import Tolvane
 Rectangle {
     id: card
 
+    // Null for a moment when the provider goes: its view model is deleted before the list lets
+    // the card go, so bindings read it through "?.".
     required property ServiceProviderItemViewModel item
     required property ServiceProviderListViewModel listVm
 
@@ -63,8 +65,8 @@ Rectangle {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignVCenter
-            visible: card.item.HasIcon
-            source: card.item.IconImage
+            visible: card.item?.HasIcon ?? false
+            source: card.item?.IconImage ?? ""
             // Drawn at half its size, where smoothing already averages each 2×2 block of the
             // picture; mip levels would have the renderer redo those of its whole texture atlas
             // for every new icon, which holds up the first frame of the page.
@@ -74,7 +76,7 @@ Rectangle {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignVCenter
-            visible: !card.item.HasIcon
+            visible: !(card.item?.HasIcon ?? true)
             radius: 4
             color: Theme.semiColorFill1
 
@@ -96,7 +98,7 @@ Rectangle {
             Label {
                 objectName: "ProviderName"
                 Layout.fillWidth: true
-                text: card.item.Name
+                text: card.item?.Name ?? ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 14
@@ -110,8 +112,8 @@ Rectangle {
                 Label {
                     objectName: "ProviderDescription"
                     Layout.maximumWidth: Math.max(60, card.width - 520)
-                    visible: card.item.Description.length > 0
-                    text: card.item.Description
+                    visible: (card.item?.Description ?? "").length > 0
+                    text: card.item?.Description ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 12
@@ -120,7 +122,7 @@ Rectangle {
                 }
                 Label {
                     objectName: "ProviderUsage"
-                    text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.UsageCount").replace("{0}", card.item.UsageCount) : "")
+                    text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.UsageCount").replace("{0}", card.item?.UsageCount ?? 0) : "")
                     font.pixelSize: 12
                     opacity: 0.5
                     color: Theme.semiColorText0
@@ -131,7 +133,7 @@ Rectangle {
         Rectangle {
             objectName: "BuiltInBadge"
             Layout.alignment: Qt.AlignVCenter
-            visible: card.item.IsBuiltIn
+            visible: card.item?.IsBuiltIn ?? false
             implicitWidth: badgeText.implicitWidth + 16
             implicitHeight: badgeText.implicitHeight + 8
             radius: 4

@@ -195,7 +195,7 @@ PageFrame {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.family: "monospace"
-                        color: Theme.semiColorText0
+                        color: Theme.statusTextColor(page.vm.TestResultKind, Theme.semiColorText0)
                     }
                 }
             }

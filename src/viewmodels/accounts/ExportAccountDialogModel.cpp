@@ -58,7 +58,7 @@ void ExportAccountDialogModel::OnExportClick() {
         return;
     }
     _viewModel->SetIsBusy(true);
-    _viewModel->SetStatusMessage(Text("Lang.Export.Generating"));
+    _viewModel->SetStatusMessage(Text("Lang.Export.Generating"), MessageType::Info);
     // Links are made here, where the accounts live; only the file work leaves the UI thread.
     std::vector<AccountExporter::Entry> entries;
     try {
@@ -134,7 +134,7 @@ void ExportAccountDialogModel::ExportToFolder(std::vector<AccountExporter::Entry
                                        {QString::number(outcome.Written), QString::number(total)});
                     // The files are written: the dialog behind the summary no longer says
                     // "Generating...".
-                    self->_viewModel->SetStatusMessage(summary);
+                    self->_viewModel->SetStatusMessage(summary, MessageType::Success);
                     self->_dialogs.ShowMessage(Text("Lang.Export.Title"), summary, [self] {
                         if (self == nullptr)
                             return;
@@ -171,7 +171,7 @@ void ExportAccountDialogModel::ShowFailure(const QString& message) {
 }
 
 void ExportAccountDialogModel::FinishOneFile() {
-    _viewModel->SetStatusMessage(Text("Lang.Export.Success"));
+    _viewModel->SetStatusMessage(Text("Lang.Export.Success"), MessageType::Success);
     QTimer::singleShot(SuccessDelayMs, this, [this] {
         emit CloseRequested(true);
         BecomeIdle();
@@ -180,5 +180,5 @@ void ExportAccountDialogModel::FinishOneFile() {
 
 void ExportAccountDialogModel::BecomeIdle() {
     _viewModel->SetIsBusy(false);
-    _viewModel->SetStatusMessage(QString());
+    _viewModel->SetStatusMessage(QString(), MessageType::Info);
 }

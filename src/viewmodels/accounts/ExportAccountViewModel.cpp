@@ -64,8 +64,9 @@ void ExportAccountViewModel::SetIsBusy(bool value) {
     SetField(_isBusy, value, QStringLiteral("IsBusy"));
 }
 
-void ExportAccountViewModel::SetStatusMessage(const QString& value) {
+void ExportAccountViewModel::SetStatusMessage(const QString& value, MessageType kind) {
     SetField(_statusMessage, value, QStringLiteral("StatusMessage"));
+    SetField(_statusKind, kind, QStringLiteral("StatusKind"));
 }
 
 int ExportAccountViewModel::SelectedCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Account.h"
+#include "services/IMessageService.h"
 #include "viewmodels/ViewModelBase.h"
 
 #include <QList>
@@ -64,6 +65,9 @@ class ExportAccountViewModel : public ViewModelBase {
     Q_PROPERTY(bool CanSelectFormat READ CanSelectFormat NOTIFY CanSelectFormatChanged)
     Q_PROPERTY(bool IsBusy READ IsBusy NOTIFY IsBusyChanged)
     Q_PROPERTY(QString StatusMessage READ StatusMessage NOTIFY StatusMessageChanged)
+    // What the status line tells, a MessageType value: Info while the files are made, Success
+    // once they are written; the view colours the line by it.
+    Q_PROPERTY(int StatusKind READ StatusKind NOTIFY StatusKindChanged)
     Q_PROPERTY(int SelectedCount READ SelectedCount NOTIFY SelectedCountChanged)
     Q_PROPERTY(RelayCommand* SetSingleModeCommand READ SetSingleModeCommand CONSTANT)
     Q_PROPERTY(RelayCommand* SetBatchModeCommand READ SetBatchModeCommand CONSTANT)
@@ -96,7 +100,8 @@ public:
     void SetIsBusy(bool value);
     // Null while there is no status line.
     const QString& StatusMessage() const { return _statusMessage; }
-    void SetStatusMessage(const QString& value);
+    int StatusKind() const { return static_cast<int>(_statusKind); }
+    void SetStatusMessage(const QString& value, MessageType kind);
 
     // Counted afresh at every read.
     int SelectedCount() const;
@@ -120,6 +125,7 @@ signals:
     void CanSelectFormatChanged();
     void IsBusyChanged();
     void StatusMessageChanged();
+    void StatusKindChanged();
     void SelectedCountChanged();
 
 private:
@@ -127,6 +133,7 @@ private:
     ExportFormat _selectedFormat = ExportFormat::QrCode;
     bool _isBusy = false;
     QString _statusMessage;
+    MessageType _statusKind = MessageType::Info;
     QList<ExportAccountItem*> _accounts;
     RelayCommand* _setSingleModeCommand;
     RelayCommand* _setBatchModeCommand;

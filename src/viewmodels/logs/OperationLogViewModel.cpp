@@ -77,13 +77,13 @@ void OperationLogViewModel::LoadAsync() {
         for (OperationLog& entry : _repository.GetAllAsync())
             entries.push_back(std::make_shared<const OperationLog>(std::move(entry)));
         _allLogs = std::move(entries);
-        SetField(_loadError, QStringLiteral(""), QStringLiteral("LoadError"));
+        SetStatus(QStringLiteral(""), MessageType::Error);
         SetLogCount(static_cast<int>(_allLogs.size()));
         UpdateDisplayedLogs();
     } catch (...) {
         const QString text = FailureText(std::current_exception());
         qCWarning(lcOperationLogPage).noquote() << "Loading the operation log failed:" << text;
-        SetField(_loadError, text, QStringLiteral("LoadError"));
+        SetStatus(text, MessageType::Error);
         SetLogCount(0);
         _allLogs.clear();
         _logs->Replace({});
@@ -204,7 +204,12 @@ void OperationLogViewModel::ClearAllLogsAsync() {
 void OperationLogViewModel::ReportFailedChange(const char* what, const QString& failure) {
     qCWarning(lcOperationLogPage).noquote() << what << "failed:" << failure;
     LoadAsync();
-    SetField(_loadError, failure, QStringLiteral("LoadError"));
+    SetStatus(failure, MessageType::Error);
+}
+
+void OperationLogViewModel::SetStatus(const QString& text, MessageType kind) {
+    SetField(_loadError, text, QStringLiteral("LoadError"));
+    SetField(_statusKind, kind, QStringLiteral("StatusKind"));
 }
 
 void OperationLogViewModel::ExportLogsAsync() {
@@ -223,17 +228,15 @@ void OperationLogViewModel::ExportLogsAsync() {
             try {
                 // The log names accounts and what was done to them: the owner's alone.
                 SafeFile::WriteReplacing(path, self->BuildCsv(), true);
-                self->SetField(self->_loadError,
-                               UiText::Get(QStringLiteral("Lang.Logs.ExportSuccess")),
-                               QStringLiteral("LoadError"));
+                self->SetStatus(UiText::Get(QStringLiteral("Lang.Logs.ExportSuccess")),
+                                MessageType::Success);
             } catch (...) {
                 const QString failure = FailureText(std::current_exception());
                 qCWarning(lcOperationLogPage).noquote() << "Exporting the log failed:" << failure;
-                self->SetField(
-                    self->_loadError,
+                self->SetStatus(
                     UiText::Format(UiText::Get(QStringLiteral("Lang.Logs.ExportFailedFormat")),
                                    {failure}),
-                    QStringLiteral("LoadError"));
+                    MessageType::Error);
             }
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/OperationLog.h"
+#include "services/IMessageService.h"
 #include "viewmodels/IPage.h"
 #include "viewmodels/RelayCommand.h"
 #include "viewmodels/ViewModelBase.h"
@@ -32,6 +33,9 @@ class OperationLogViewModel : public ViewModelBase, public IPage {
     Q_PROPERTY(int LogCount READ LogCount NOTIFY LogCountChanged)
     // The status line: a failure's text, or the outcome of an export.
     Q_PROPERTY(QString LoadError READ LoadError NOTIFY LoadErrorChanged)
+    // What the status line tells, a MessageType value: Success after an export that wrote its
+    // file, else Error; the view colours the line by it.
+    Q_PROPERTY(int StatusKind READ StatusKind NOTIFY StatusKindChanged)
     // The header check box: true while every shown row is selected.
     Q_PROPERTY(
         bool IsAllSelected READ IsAllSelected WRITE SetIsAllSelected NOTIFY IsAllSelectedChanged)
@@ -81,6 +85,7 @@ public:
 
     int LogCount() const { return _logCount; }
     const QString& LoadError() const { return _loadError; }
+    int StatusKind() const { return static_cast<int>(_statusKind); }
     bool IsAllSelected() const { return _isAllSelected; }
     // Selects or deselects every shown row.
     void SetIsAllSelected(bool value);
@@ -100,6 +105,7 @@ public:
 signals:
     void LogCountChanged();
     void LoadErrorChanged();
+    void StatusKindChanged();
     void IsAllSelectedChanged();
     void SelectedCountChanged();
     void PageSizeChanged();
@@ -118,6 +124,7 @@ private:
     // A delete or clear failed part of the way: the page shows the store as it is and the
     // failure in the status line.
     void ReportFailedChange(const char* what, const QString& failure);
+    void SetStatus(const QString& text, MessageType kind);
     OperationLogItem* MakeRow(const Entry& entry);
     void OnLogSelectionChanged();
     void SetLogCount(int value);
@@ -127,6 +134,7 @@ private:
     IDialogHost* _dialogHost = nullptr;
     int _logCount = 0;
     QString _loadError = QStringLiteral("");
+    MessageType _statusKind = MessageType::Error;
     bool _isAllSelected = false;
     int _selectedCount = 0;
     QString _pageSize = QStringLiteral("10");

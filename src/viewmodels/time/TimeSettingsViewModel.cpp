@@ -303,6 +303,24 @@ void TimeSettingsViewModel::EndTest(TestStatus status) {
 void TimeSettingsViewModel::SetTestStatus(TestStatus status) {
     _testStatus = status;
     SetField(_testResult, BuildTestResult(), QStringLiteral("TestResult"));
+    RaisePropertyChanged(QStringLiteral("TestResultKind"));
+}
+
+int TimeSettingsViewModel::TestResultKind() const {
+    switch (_testStatus) {
+    case TestStatus::Success:
+        return static_cast<int>(MessageType::Success);
+    case TestStatus::Failed:
+    case TestStatus::Error:
+        return static_cast<int>(MessageType::Error);
+    case TestStatus::SelectServer:
+    case TestStatus::EnterServer:
+        return static_cast<int>(MessageType::Warning);
+    case TestStatus::None:
+    case TestStatus::Testing:
+        break;
+    }
+    return static_cast<int>(MessageType::Info);
 }
 
 QString TimeSettingsViewModel::BuildTestResult() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/DateTime.h"
+#include "services/IMessageService.h"
 #include "viewmodels/BackgroundRunner.h"
 #include "viewmodels/IPage.h"
 #include "viewmodels/ViewModelBase.h"
@@ -34,6 +35,9 @@ class TimeSettingsViewModel : public ViewModelBase, public IPage {
     // The outcome of the last test of the chosen server in the current language; empty before
     // the first and after another server is chosen.
     Q_PROPERTY(QString TestResult READ TestResult NOTIFY TestResultChanged)
+    // What the result tells, a MessageType value: Success for an answer, Error for a failure,
+    // Warning for a server still to choose, else Info; the view colours the result by it.
+    Q_PROPERTY(int TestResultKind READ TestResultKind NOTIFY TestResultKindChanged)
     Q_PROPERTY(bool IsTesting READ IsTesting NOTIFY IsTestingChanged)
     Q_PROPERTY(NtpServerListModel* NtpServers READ NtpServers CONSTANT)
 
@@ -92,6 +96,7 @@ public:
     const QString& CustomNtpServer() const { return _customNtpServer; }
     void SetCustomNtpServer(const QString& value);
     const QString& TestResult() const { return _testResult; }
+    int TestResultKind() const;
     bool IsTesting() const { return _isTesting; }
     NtpServerListModel* NtpServers() const { return _ntpServers; }
 
@@ -102,6 +107,7 @@ signals:
     void SelectedNtpServerIndexChanged();
     void CustomNtpServerChanged();
     void TestResultChanged();
+    void TestResultKindChanged();
     void IsTestingChanged();
 
 private:
