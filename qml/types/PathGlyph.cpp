@@ -26,8 +26,20 @@ void PathGlyph::Invalidate() {
     // A glyph is made with its path and its colour, one after the other: parsing the drawing
     // for each cost the pages' first frames as many parses as they have glyphs.
     _drawingIsCurrent = false;
+    // While the item is being made, it is drawn once it is complete: with the rest of it, in the
+    // same slice of a view that is made a slice at a time, not all of the view's in one frame.
+    if (!isComponentComplete())
+        return;
     polish();
     update();
+}
+
+void PathGlyph::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    if (!_drawingIsCurrent) {
+        Rebuild();
+        update();
+    }
 }
 
 void PathGlyph::updatePolish() {
