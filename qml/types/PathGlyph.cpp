@@ -10,7 +10,7 @@ void PathGlyph::setPath(const QString& path) {
     if (_path == path)
         return;
     _path = path;
-    Rebuild();
+    Invalidate();
     emit pathChanged();
 }
 
@@ -18,8 +18,33 @@ void PathGlyph::setColor(const QColor& color) {
     if (_color == color)
         return;
     _color = color;
-    Rebuild();
+    Invalidate();
     emit colorChanged();
+}
+
+void PathGlyph::Invalidate() {
+    // A glyph is made with its path and its colour, one after the other: parsing the drawing
+    // for each cost the pages' first frames as many parses as they have glyphs.
+    _drawingIsCurrent = false;
+    // While the item is being made, it is drawn once it is complete: with the rest of it, in the
+    // same slice of a view that is made a slice at a time, not all of the view's in one frame.
+    if (!isComponentComplete())
+        return;
+    polish();
+    update();
+}
+
+void PathGlyph::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    if (!_drawingIsCurrent) {
+        Rebuild();
+        update();
+    }
+}
+
+void PathGlyph::updatePolish() {
+    if (!_drawingIsCurrent)
+        Rebuild();
 }
 
 void PathGlyph::Rebuild() {
@@ -30,11 +55,11 @@ void PathGlyph::Rebuild() {
             .arg(_color.name(QColor::HexRgb), QString::number(_color.alphaF()),
                  _path.toHtmlEscaped());
     _drawing.load(svg.toUtf8());
-    update();
+    _drawingIsCurrent = true;
 }
 
 void PathGlyph::paint(QPainter* painter) {
-    if (_path.isEmpty() || !_drawing.isValid())
+    if (_path.isEmpty() || !_drawingIsCurrent || !_drawing.isValid())
         return;
     const qreal side = qMin(width(), height());
     painter->setRenderHint(QPainter::Antialiasing);

@@ -6,8 +6,9 @@
 
 // A glyph from the path data of a 24 by 24 drawing, filled even-odd in one colour and scaled to
 // the item's size. QPainter draws it, so its edges are smooth on the software renderer and on
-// OpenGL alike (a Shape is smooth on OpenGL only with multisampling). UI thread; Qt Quick calls
-// paint() while the UI thread waits.
+// OpenGL alike (a Shape is smooth on OpenGL only with multisampling). The drawing is made once
+// when the item is complete and then once before a frame, however many of its properties
+// changed. UI thread; Qt Quick calls paint() while the UI thread waits.
 class PathGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -24,15 +25,23 @@ public:
 
     void paint(QPainter* painter) override;
 
+protected:
+    void componentComplete() override;
+    void updatePolish() override;
+
 signals:
     void pathChanged();
     void colorChanged();
 
 private:
+    // The drawing is out of date: it is made again when the item is complete, or else before
+    // the next frame.
+    void Invalidate();
     // Turns the path and colour into a drawing; path data that does not parse draws nothing.
     void Rebuild();
 
     QString _path;
     QColor _color = Qt::black;
     QSvgRenderer _drawing;
+    bool _drawingIsCurrent = true;
 };

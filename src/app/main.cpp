@@ -10,13 +10,18 @@
 #include "viewmodels/shell/UiApplication.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QOpenGLContext>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTextLayout>
+#include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -43,20 +48,50 @@ QString DataFolderOrEmpty() {
 
 // Loading the OpenGL driver (Mesa with LLVM here) is the largest single step before the first
 // frame, and the first window would do it on the UI thread. A throwaway context made on a helper
-// thread loads it while the UI thread compiles the layout and opens the store. The helper is joined
-// before the first window is made, so only one thread at a time sets up the platform's OpenGL.
-std::jthread StartLoadingGraphicsDriver() {
+// thread loads it while the UI thread claims the data folder, compiles the layout and opens the
+// store. The helper is joined before the first window is made, so only one thread at a time sets up
+// the platform's OpenGL.
+std::jthread StartLoadingGraphicsDriver(std::atomic<bool>& loading) {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         return {};
-    return std::jthread([] {
-        QOpenGLContext context;
-        context.create();
+    loading = true;
+    return std::jthread([&loading] {
+        {
+            QOpenGLContext context;
+            context.create();
+        }
+        loading = false;
     });
 }
 
 void JoinIfStarted(std::jthread& thread) {
     if (thread.joinable())
         thread.join();
+}
+
+// The UI font's faces in the weights the views use, as the window's texts will ask for them:
+// finding (fontconfig), opening (FreeType) and preparing them for shaping cost the window's first
+// frame tens of milliseconds. Loaded while the UI thread would otherwise wait for the graphics
+// driver, they are in its font cache when the window lays out its texts.
+void LoadUiFontFaces(QQmlEngine& engine) {
+    QQmlComponent style(&engine);
+    style.setData("import QtQml\nimport Tolvane\nQtObject {\n"
+                  "    readonly property string family: Theme.fontFamily\n"
+                  "    readonly property int pixelSize: Theme.fontSizeRegular\n}\n",
+                  QUrl());
+    const std::unique_ptr<QObject> theme(style.create());
+    if (theme == nullptr)
+        return;
+    QFont font(theme->property("family").toString());
+    font.setPixelSize(theme->property("pixelSize").toInt());
+    for (const QFont::Weight weight :
+         {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+        font.setWeight(weight);
+        QTextLayout layout(QStringLiteral("Tolvane"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    }
 }
 
 void SetWindowIcon() {
@@ -83,11 +118,14 @@ int ShowAlreadyRunning(MainWindow& window) {
 int RunDesktop(int argc, char* argv[]) {
     // A widget application: the file pickers are Qt Widgets' dialogs.
     QApplication application(argc, argv);
+    // Started first: a start that hands over to another window waits for it at its end, which
+    // costs that start little, and any other start needs the driver for its first frame.
+    std::atomic<bool> loadingGraphicsDriver = false;
+    std::jthread graphicsDriver = StartLoadingGraphicsDriver(loadingGraphicsDriver);
     SingleInstance instance(DataFolderOrEmpty());
     const SingleInstance::Claim claim = instance.ClaimForWindow(WindowClaimWait);
     if (claim == SingleInstance::Claim::Forwarded)
         return 0;
-    std::jthread graphicsDriver = StartLoadingGraphicsDriver();
     UiApplication ui;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -113,6 +151,9 @@ int RunDesktop(int argc, char* argv[]) {
         return QGuiApplication::exec();
     }
     app->ApplyStoredAppearanceBeforeShowing();
+    // Once the driver is in, the window loads the faces it needs itself, no later than this would.
+    if (loadingGraphicsDriver)
+        LoadUiFontFaces(engine);
     JoinIfStarted(graphicsDriver);
     window.Attach(*app);
     // The layout did not load (its errors are printed): there is nothing to show.
