@@ -337,6 +337,39 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(window));
         QCOMPARE(window->grabWindow().pixel(beside), background);
     }
+
+    // Return and Enter press the focused button or tick box as Space does; a text box keeps
+    // Return for itself.
+    void returnAndEnterPressTheFocusedControl_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        for (const char* control : {"Button", "TickBox", "TextBox"}) {
+            QTest::addRow("%s, Return", control) << control << int(Qt::Key_Return);
+            QTest::addRow("%s, Enter", control) << control << int(Qt::Key_Enter);
+        }
+    }
+    void returnAndEnterPressTheFocusedControl() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QQuickWindow* window = Show(R"(AppWindow {
+            width: 300; height: 200
+            property int activations: 0
+            Column {
+                AppButton { objectName: "Button"; text: "Save"; onClicked: activations++ }
+                CheckBox { objectName: "TickBox"; onToggled: activations++ }
+                TextField { objectName: "TextBox"; onAccepted: activations++ }
+            }
+        })");
+        QVERIFY(window);
+        QQuickItem* target = Find(window, qPrintable(control));
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasActiveFocus());
+        QTest::keyClick(window, static_cast<Qt::Key>(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_COMPARE(window->property("activations").toInt(), 1);
+        QTest::qWait(20);
+        QCOMPARE(window->property("activations").toInt(), 1);
+    }
 };
 
 QTEST_MAIN(ControlsTest)

@@ -5,7 +5,8 @@ import Tolvane
 
 // Asks for the backup password, twice, and the export options. `result` is set only when the
 // passwords pass; the password boxes are emptied when the window closes, however it closes.
-// Neither Enter nor Escape presses a button.
+// No button is the default: Enter presses only the focused one, and Escape closes the window as
+// its close box does.
 AppWindow {
     id: dialog
 
