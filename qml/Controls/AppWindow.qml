@@ -15,19 +15,27 @@ ApplicationWindow {
     font.pixelSize: Theme.fontSizeRegular
 
     palette.window: Theme.semiColorBackground0
-    palette.windowText: Theme.semiColorText0
     palette.base: Theme.semiColorBackground1
     palette.alternateBase: Theme.semiColorBackground2
-    palette.text: Theme.semiColorText0
     palette.button: Theme.semiColorFill0
-    palette.buttonText: Theme.semiColorText0
     palette.mid: Theme.semiColorFill2
     palette.dark: Theme.semiColorText2
     palette.light: Theme.semiColorPrimaryLightHover
     palette.midlight: Theme.semiColorFill1
     palette.highlight: Theme.semiColorPrimary
     palette.highlightedText: Theme.semiColorText0
-    palette.placeholderText: Theme.semiColorText3
+    palette.placeholderText: Theme.placeholderText
+    // Text is set group by group: a colour set for all groups at once overwrites the disabled
+    // one whenever its binding runs last, at start or on a theme switch.
+    palette.active.windowText: Theme.semiColorText0
+    palette.active.text: Theme.semiColorText0
+    palette.active.buttonText: Theme.semiColorText0
+    palette.inactive.windowText: Theme.semiColorText0
+    palette.inactive.text: Theme.semiColorText0
+    palette.inactive.buttonText: Theme.semiColorText0
+    palette.disabled.windowText: Theme.disabledText
+    palette.disabled.text: Theme.disabledText
+    palette.disabled.buttonText: Theme.disabledText
     palette.toolTipBase: Theme.semiColorBackground3
     palette.toolTipText: Theme.semiColorText0
 

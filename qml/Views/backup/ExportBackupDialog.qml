@@ -63,9 +63,8 @@ AppWindow {
                     Layout.fillWidth: true
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.PasswordHint") : "")
                     font.pixelSize: 11
-                    opacity: 0.6
                     wrapMode: Text.Wrap
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
             }
 

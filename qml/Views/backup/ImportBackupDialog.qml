@@ -62,9 +62,8 @@ AppWindow {
             Layout.leftMargin: 28
             text: (Lang.revision >= 0 ? Lang.get(choice.descriptionKey) : "")
             font.pixelSize: 11
-            opacity: 0.6
             wrapMode: Text.Wrap
-            color: Theme.semiColorText0
+            color: Theme.hintText
         }
     }
 
