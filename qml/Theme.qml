@@ -28,6 +28,12 @@ QtObject {
     readonly property color semiColorText1: dark ? "#CCF9F9F9" : "#CC1C1F23"
     readonly property color semiColorText2: dark ? "#99F9F9F9" : "#9E1C1F23"
     readonly property color semiColorText3: dark ? "#59F9F9F9" : "#591C1F23"
+    // Text that steps back yet reads at 4.5:1 at least in both themes, on every background up to
+    // Background3 and on a disabled button: a box's placeholder, a hint or description, the
+    // caption of a disabled control. (Text3 is for lines and marks: as text it reads at 2:1.)
+    readonly property color placeholderText: dark ? "#A6F9F9F9" : "#A61C1F23"
+    readonly property color hintText: placeholderText
+    readonly property color disabledText: placeholderText
     readonly property color semiColorDanger: dark ? "#FC725A" : "#F93920"
     readonly property color semiColorWarning: dark ? "#FFAE43" : "#FC8800"
     readonly property color semiColorSuccess: dark ? "#5DC264" : "#3BB346"

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Tolvane
 
 // The button looks the views name: "solid" (primary action), "tertiary" (secondary),
-// "danger" (destructive), "transparent" (icon buttons) and the default light one.
+// "danger" (destructive), "transparent" (icon buttons) and the default light one. Disabled, every
+// look but "transparent" is a flat grey with the disabled text colour, still readable.
 Button {
     id: button
 
@@ -11,6 +12,8 @@ Button {
     property bool large: false
 
     readonly property color foreground: {
+        if (!enabled)
+            return Theme.disabledText
         switch (look) {
         case "solid":
         case "danger":
@@ -24,6 +27,8 @@ Button {
         }
     }
     readonly property color fill: {
+        if (!enabled)
+            return look === "transparent" ? "transparent" : Theme.semiColorFill0
         switch (look) {
         case "solid":
             return down ? Theme.semiColorPrimaryActive
@@ -58,7 +63,6 @@ Button {
     background: Rectangle {
         radius: 6
         color: button.fill
-        opacity: button.enabled ? 1 : 0.5
     }
 
     // A child of the button itself, so it stays when a view replaces the background.

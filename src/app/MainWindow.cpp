@@ -35,6 +35,10 @@ MainWindow::MainWindow(QQmlEngine& engine, QObject* parent)
       _layout(&engine, ModuleViewUrl(QStringLiteral("shell/MainWindow"))) {
     if (_layout.isError())
         qWarning() << _layout.errors();
+    // The layout's Ctrl+Q asks the engine to quit; the program then ends as when its window
+    // closes.
+    connect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
+            Qt::QueuedConnection);
 }
 
 MainWindow::~MainWindow() {

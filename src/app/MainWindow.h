@@ -27,7 +27,8 @@ class MainWindow : public QObject, public IDialogHost {
     Q_OBJECT
 
 public:
-    // Compiles the layout; the window itself is made by SetDataContext.
+    // Compiles the layout; the window itself is made by SetDataContext. The engine's quit
+    // request (the layout's Ctrl+Q) quits the application.
     explicit MainWindow(QQmlEngine& engine, QObject* parent = nullptr);
     ~MainWindow() override;
 

@@ -427,6 +427,7 @@ private slots:
         QTest::newRow("confirm") << "ConfirmButton" << true;
         QTest::newRow("cancel") << "CancelButton" << false;
         QTest::newRow("close box") << "" << false;
+        QTest::newRow("escape") << "Escape" << false;
     }
     void confirmDialogAnswersYesOnlyForConfirm() {
         QFETCH(QString, action);
@@ -441,15 +442,16 @@ private slots:
         QCOMPARE(dialog->title(), QStringLiteral("Delete Account"));
         QCOMPARE(dialog->width(), 350);
 
-        // Neither Enter nor Escape answers.
+        // Enter presses no button while none has the focus.
         QTest::keyClick(dialog, Qt::Key_Return);
         QTest::keyClick(dialog, Qt::Key_Enter);
-        QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         QVERIFY(!answered);
 
         if (action.isEmpty())
             dialog->close();
+        else if (action == u"Escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
         else
             Click(dialog, Find(dialog, qPrintable(action)));
         QTRY_VERIFY(answered.has_value());
@@ -514,6 +516,26 @@ private slots:
         QTRY_COMPARE(dialog->size(), QSize(400, 250));
         QTRY_COMPARE(dialog->mask().boundingRect().size(), dialog->size());
         dialog->close();
+    }
+
+    // Ctrl+Q asks the application to quit, from the main window and from a dialog over it.
+    void ctrlQQuitsFromEveryWindow() {
+        QQuickWindow* dialog = OpenLanguageDialog();
+        QVERIFY(dialog != nullptr);
+        // The test goes on: the engine's request to the application is counted, not carried out.
+        QObject::disconnect(_engine.get(), &QQmlEngine::quit, nullptr, nullptr);
+        QSignalSpy quit(_engine.get(), &QQmlEngine::quit);
+        dialog->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_COMPARE(quit.count(), 1);
+
+        dialog->close();
+        QQuickWindow* main = _window->Window();
+        main->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_COMPARE(quit.count(), 2);
     }
 
     void messageWindowTellsWhenItHasClosed() {

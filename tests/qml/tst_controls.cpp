@@ -1,3 +1,4 @@
+#include "PageWindow.h"
 #include "RegisterUiTypes.h"
 #include "support/FailOnWarnings.h"
 #include "viewmodels/shell/AppAppearance.h"
@@ -48,6 +49,15 @@ double ContrastWithin(const QImage& image, const QRect& area) {
             lightest = std::max(lightest, l);
         }
     return (lightest + 0.05) / (darkest + 0.05);
+}
+
+// `top` drawn over the opaque `below`.
+QRgb Over(const QColor& top, QRgb below) {
+    const auto mix = [&](int a, int b) {
+        return qRound(top.alphaF() * a + (1 - top.alphaF()) * b);
+    };
+    return qRgb(mix(top.red(), qRed(below)), mix(top.green(), qGreen(below)),
+                mix(top.blue(), qBlue(below)));
 }
 
 QRect SceneRect(const QQuickItem* item) {
@@ -336,6 +346,145 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, edge.center());
         QVERIFY(QQuickTest::qWaitForPolish(window));
         QCOMPARE(window->grabWindow().pixel(beside), background);
+    }
+
+    // The Theme's colours for text that steps back read at 4.5:1 at least on what they are drawn
+    // on, in both themes: a placeholder in a box, a hint on any background, a disabled caption
+    // on a page or on a disabled button's fill.
+    void quietColoursReadOnTheirBackgrounds_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QByteArray>("text");
+        // From the window up; the first is opaque.
+        QTest::addColumn<QByteArrayList>("background");
+        const QList<std::pair<const char*, QByteArrayList>> table = {
+            {"placeholderText", {"semiColorBackground1"}},
+            {"placeholderText", {"semiColorBackground2"}},
+            {"placeholderText", {"semiColorBackground0", "semiColorFill0"}},
+            {"hintText", {"semiColorBackground0"}},
+            {"hintText", {"semiColorBackground1"}},
+            {"hintText", {"semiColorBackground2"}},
+            {"hintText", {"semiColorBackground3"}},
+            {"disabledText", {"semiColorBackground0"}},
+            {"disabledText", {"semiColorBackground1"}},
+            {"disabledText", {"semiColorBackground0", "semiColorFill0"}},
+            {"disabledText", {"semiColorBackground1", "semiColorFill0"}}};
+        for (const char* theme : {"Light", "Dark"})
+            for (const auto& [text, background] : table)
+                QTest::addRow("%s, %s on %s", theme, text, background.join(" + ").constData())
+                    << theme << QByteArray(text) << background;
+    }
+    void quietColoursReadOnTheirBackgrounds() {
+        QFETCH(QString, theme);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArrayList, background);
+        AppAppearance::ApplyTheme(theme);
+        QRgb ground = ThemeColour(*_engine, background.front()).rgb();
+        for (const QByteArray& layer : background.mid(1))
+            ground = Over(ThemeColour(*_engine, layer), ground);
+        const double contrast = Contrast(Over(ThemeColour(*_engine, text), ground), ground);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(QStringLiteral("reads at %1:1").arg(contrast, 0, 'f', 2)));
+    }
+
+    // Text that steps back still reads at 4.5:1 at least, in both themes, as drawn: a box's
+    // placeholder, a disabled control's caption and a tool tip.
+    void quietTextIsReadable_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QByteArray>("control");
+        const QList<std::pair<const char*, QByteArray>> controls = {
+            {"placeholder", "SearchBox { placeholderText: \"Search accounts\"; width: 200 }"},
+            {"disabled solid button",
+             "AppButton { enabled: false; look: \"solid\"; text: \"Save\" }"},
+            {"disabled danger button",
+             "AppButton { enabled: false; look: \"danger\"; text: \"Delete\" }"},
+            {"disabled button", "AppButton { enabled: false; text: \"Export\" }"},
+            {"disabled tertiary button",
+             "AppButton { enabled: false; look: \"tertiary\"; text: \"Cancel\" }"},
+            {"disabled drop-down",
+             "ComboBox { enabled: false; width: 200; model: [\"pool.ntp.org\"] }"},
+            {"tool tip", "AppButton { text: \"Pin\"; ToolTip.visible: hovered; ToolTip.text: \"Pin "
+                         "or unpin\" }"}};
+        for (const char* theme : {"Light", "Dark"})
+            for (const auto& [name, control] : controls)
+                QTest::addRow("%s, %s", theme, name) << theme << control;
+    }
+    void quietTextIsReadable() {
+        QFETCH(QString, theme);
+        QFETCH(QByteArray, control);
+        AppAppearance::ApplyTheme(theme);
+        QQuickWindow* window = Show("AppWindow { width: 400; height: 200\n"
+                                    "Item { x: 40; y: 100; width: 300; height: 60\n" +
+                                    control.replace(" {", " { objectName: \"Control\";") + " } }");
+        QVERIFY(window);
+        QQuickItem* item = Find(window, "Control");
+        QVERIFY(item);
+        // The pointer over the control shows its tool tip, if it has one.
+        QTest::mouseMove(window, SceneRect(item).center());
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        // The text alone, beside what it is drawn on: a tool tip's popup in the window's
+        // overlay, a box's placeholder, else the control's content.
+        const QList<QQuickItem*> popups = ItemsInheriting(window->contentItem(), "QQuickPopupItem");
+        const QList<QQuickItem*> placeholders = ItemsInheriting(item, "QQuickPlaceholderText");
+        const QQuickItem* text = !popups.isEmpty() ? popups.front()
+                                 : !placeholders.isEmpty()
+                                     ? placeholders.front()
+                                     : item->property("contentItem").value<QQuickItem*>();
+        QVERIFY(text);
+        const QRect area = SceneRect(text);
+        const double contrast = ContrastWithin(window->grabWindow(), area);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(QStringLiteral("reads at %1:1").arg(contrast, 0, 'f', 2)));
+    }
+
+    // A disabled control's text takes the disabled colour in the theme it starts in and in every
+    // theme switched to.
+    void disabledTextFollowsAThemeSwitch() {
+        AppAppearance::ApplyTheme(QStringLiteral("Dark"));
+        QQuickWindow* window = Show(R"(AppWindow {
+            width: 300; height: 100
+            ComboBox { objectName: "Box"; enabled: false; model: ["pool.ntp.org"] }
+        })");
+        QVERIFY(window);
+        auto* palette = Find(window, "Box")->property("palette").value<QObject*>();
+        QVERIFY(palette);
+        for (const char* theme : {"Dark", "Light", "Dark", "Light"}) {
+            AppAppearance::ApplyTheme(theme);
+            QCOMPARE(palette->property("buttonText").value<QColor>(),
+                     ThemeColour(*_engine, "disabledText"));
+        }
+    }
+
+    // Return and Enter press the focused button or tick box as Space does; a text box keeps
+    // Return for itself.
+    void returnAndEnterPressTheFocusedControl_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        for (const char* control : {"Button", "TickBox", "TextBox"}) {
+            QTest::addRow("%s, Return", control) << control << int(Qt::Key_Return);
+            QTest::addRow("%s, Enter", control) << control << int(Qt::Key_Enter);
+        }
+    }
+    void returnAndEnterPressTheFocusedControl() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QQuickWindow* window = Show(R"(AppWindow {
+            width: 300; height: 200
+            property int activations: 0
+            Column {
+                AppButton { objectName: "Button"; text: "Save"; onClicked: activations++ }
+                CheckBox { objectName: "TickBox"; onToggled: activations++ }
+                TextField { objectName: "TextBox"; onAccepted: activations++ }
+            }
+        })");
+        QVERIFY(window);
+        QQuickItem* target = Find(window, qPrintable(control));
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasActiveFocus());
+        QTest::keyClick(window, static_cast<Qt::Key>(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_COMPARE(window->property("activations").toInt(), 1);
+        QTest::qWait(20);
+        QCOMPARE(window->property("activations").toInt(), 1);
     }
 };
 

@@ -11,6 +11,9 @@
 #include "viewmodels/accounts/MoveToCategoryViewModel.h"
 #include "viewmodels/accounts/QrImportViewModel.h"
 #include "viewmodels/accounts/UnifiedAddAccountViewModel.h"
+#include "viewmodels/backup/BackupMessageViewModel.h"
+#include "viewmodels/backup/ExportBackupDialogViewModel.h"
+#include "viewmodels/backup/ImportBackupDialogViewModel.h"
 #include "viewmodels/categories/CategoryDetailDialogViewModel.h"
 #include "viewmodels/categories/CategorySettingsDialogViewModel.h"
 #include "viewmodels/categories/MergeCategoriesDialogViewModel.h"
@@ -139,6 +142,12 @@ private slots:
             "addAccountVm", new UnifiedAddAccountViewModel({}, {}, {}, nullptr, _engine.get()));
         context->setContextProperty("qrImportVm",
                                     new QrImportViewModel({}, nullptr, {}, nullptr, _engine.get()));
+        context->setContextProperty("exportBackupVm",
+                                    new ExportBackupDialogViewModel(_engine.get()));
+        context->setContextProperty("importBackupVm",
+                                    new ImportBackupDialogViewModel(_engine.get()));
+        context->setContextProperty(
+            "backupMessageVm", new BackupMessageViewModel("Backup", "Done", "OK", _engine.get()));
         context->setContextProperty(
             "cardVm", new AccountItemViewModel(FakeAccountService::Make("carol", "GitHub"),
                                                _vm->AccountListVM()));
@@ -231,6 +240,59 @@ private slots:
         const auto view = Create(qml);
         QVERIFY(view);
         Wait();
+    }
+
+    // Escape closes every dialog as its frame's close button does: with no result.
+    void everyDialogClosesOnEscape_data() {
+        QTest::addColumn<QByteArray>("qml");
+        for (const char* dialog :
+             {"ConfirmDialog { vm: confirmVm }", "LanguageSelectionDialog { vm: languageVm }",
+              "ThemeSelectionDialog { vm: themeVm }", "PasswordDialog { vm: passwordVm }",
+              "SetPasswordDialog { vm: newPasswordVm }",
+              "CategoryDetailDialog { vm: categoryDetailVm }",
+              "CategorySettingsDialog { vm: categorySettingsVm }",
+              "MergeCategoriesDialog { vm: mergeCategoriesVm }",
+              "EditAccountDialog { vm: editAccountVm }",
+              "AccountDetailsDialog { vm: accountDetailVm }",
+              "MoveToCategoryDialog { vm: moveToCategoryVm }",
+              "AccountExportDialog { vm: exportAccountVm }",
+              "ServiceProviderSettingsDialog { vm: providerSettingsVm }",
+              "AddAccountDialog { vm: addAccountVm }", "QrImportDialog { vm: qrImportVm }",
+              "MessageWindow { message: \"m\"; buttonText: \"OK\" }",
+              "ExportBackupDialog { vm: exportBackupVm }",
+              "ImportBackupDialog { vm: importBackupVm }",
+              "BackupMessageWindow { vm: backupMessageVm }"})
+            QTest::newRow(QByteArray(dialog).split(' ').front()) << QByteArray(dialog);
+    }
+    void everyDialogClosesOnEscape() {
+        QFETCH(QByteArray, qml);
+        const auto view = Create(qml);
+        auto* dialog = qobject_cast<QQuickWindow*>(view.get());
+        QVERIFY(dialog);
+        dialog->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(!dialog->property("result").isValid());
+    }
+
+    // An open drop-down takes Escape first: it closes, the dialog stays.
+    void escapeClosesAnOpenDropDownFirst() {
+        const auto view = Create("EditAccountDialog { vm: editAccountVm }");
+        auto* dialog = qobject_cast<QQuickWindow*>(view.get());
+        QVERIFY(dialog);
+        dialog->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto* box = dialog->findChild<QQuickItem*>("TypeComboBox");
+        QVERIFY(box);
+        ClickItem(*dialog, *box);
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
     }
 
     // Every page's view, read from its file and bound to its view model as the main window shows

@@ -25,8 +25,7 @@ AppWindow {
     component Note: Label {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
-        opacity: 0.6
-        color: Theme.semiColorText0
+        color: Theme.hintText
     }
     component FormatOption: Rectangle {
         id: option
@@ -40,7 +39,6 @@ AppWindow {
         Layout.preferredWidth: 1
         implicitHeight: optionContent.implicitHeight + 28
         radius: 8
-        opacity: enabled ? 1 : 0.5
         color: selected ? Theme.semiColorBackground1
                         : hover.hovered ? Theme.semiColorBackground2 : "transparent"
         border.color: selected ? Theme.semiColorPrimary : Theme.semiColorBorder
@@ -72,7 +70,7 @@ AppWindow {
                 horizontalAlignment: Text.AlignHCenter
                 text: option.caption
                 font.weight: Font.DemiBold
-                color: Theme.semiColorText0
+                color: option.enabled ? Theme.semiColorText0 : Theme.disabledText
             }
             Note {
                 horizontalAlignment: Text.AlignHCenter
@@ -296,8 +294,7 @@ AppWindow {
                                         text: modelData.DisplayIssuer
                                         textFormat: Text.PlainText
                                         font.pixelSize: 12
-                                        opacity: 0.5
-                                        color: Theme.semiColorText0
+                                        color: Theme.hintText
                                     }
                                 }
                             }

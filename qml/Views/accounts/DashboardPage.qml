@@ -263,8 +263,7 @@ Item {
                         objectName: "NoRecentActivity"
                         visible: activities.count === 0
                         text: (Lang.revision >= 0 ? Lang.get("Lang.Dashboard.NoRecentActivity") : "")
-                        opacity: 0.6
-                        color: Theme.semiColorText0
+                        color: Theme.hintText
                     }
                 }
             }

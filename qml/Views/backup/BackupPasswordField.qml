@@ -13,7 +13,7 @@ TextField {
     placeholderText: (Lang.revision >= 0 ? Lang.get(placeholderKey) : "")
     inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
     color: Theme.semiColorText0
-    placeholderTextColor: Theme.semiColorText3
+    placeholderTextColor: Theme.placeholderText
     background: Rectangle {
         implicitHeight: 32
         radius: 6

@@ -59,9 +59,8 @@ PageFrame {
             Layout.maximumWidth: 500
             text: (Lang.revision >= 0 ? Lang.get(operation.hintKey) : "")
             font.pixelSize: 12
-            opacity: 0.6
             wrapMode: Text.Wrap
-            color: Theme.semiColorText0
+            color: Theme.hintText
         }
     }
 

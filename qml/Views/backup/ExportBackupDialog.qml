@@ -5,7 +5,8 @@ import Tolvane
 
 // Asks for the backup password, twice, and the export options. `result` is set only when the
 // passwords pass; the password boxes are emptied when the window closes, however it closes.
-// Neither Enter nor Escape presses a button.
+// No button is the default: Enter presses only the focused one, and Escape closes the window as
+// its close box does.
 AppWindow {
     id: dialog
 
@@ -62,9 +63,8 @@ AppWindow {
                     Layout.fillWidth: true
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Backup.PasswordHint") : "")
                     font.pixelSize: 11
-                    opacity: 0.6
                     wrapMode: Text.Wrap
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
             }
 

@@ -5,8 +5,8 @@ import Tolvane
 
 // Shows what the chosen backup says about itself and asks for its password, the import mode and,
 // when merging, what to do with accounts already stored. `result` is set only when a password was
-// given; the password box is emptied when the window closes. Neither Enter nor Escape presses a
-// button.
+// given; the password box is emptied when the window closes. No button is the default: Enter
+// presses only the focused one, and Escape closes the window as its close box does.
 AppWindow {
     id: dialog
 
@@ -62,9 +62,8 @@ AppWindow {
             Layout.leftMargin: 28
             text: (Lang.revision >= 0 ? Lang.get(choice.descriptionKey) : "")
             font.pixelSize: 11
-            opacity: 0.6
             wrapMode: Text.Wrap
-            color: Theme.semiColorText0
+            color: Theme.hintText
         }
     }
 

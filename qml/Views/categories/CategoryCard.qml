@@ -174,8 +174,7 @@ Rectangle {
                     objectName: "CategoryCount"
                     Layout.leftMargin: 12
                     text: "(" + (card.item?.Count ?? 0) + ")"
-                    opacity: 0.6
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
                 PathIcon {
                     Layout.leftMargin: 12
@@ -263,7 +262,6 @@ Rectangle {
 
                 Layout.fillWidth: true
                 implicitHeight: 32
-                opacity: 0.6
 
                 Label {
                     x: 12
@@ -272,7 +270,7 @@ Rectangle {
                     text: (Lang.revision >= 0 ? Lang.get("Lang.AccountName") : "")
                     elide: Text.ElideRight
                     font.pixelSize: Theme.fontSizeSmall
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
                 Label {
                     x: 12 + headings.columnWidth + 8
@@ -281,7 +279,7 @@ Rectangle {
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Issuer") : "")
                     elide: Text.ElideRight
                     font.pixelSize: Theme.fontSizeSmall
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
             }
 

@@ -147,10 +147,9 @@ PageFrame {
                     height: 28
                     leftPadding: 12
                     verticalAlignment: Text.AlignVCenter
-                    opacity: 0.5
                     font.pixelSize: Theme.fontSizeSmall
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Category.DragHint") : "")
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
             }
         }

@@ -99,8 +99,7 @@ FixedSizeDialog {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.DescriptionHint") : "")
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.fontSizeSmall
-                opacity: 0.6
-                color: Theme.semiColorText0
+                color: Theme.hintText
             }
         }
         RowLayout {

@@ -79,8 +79,7 @@ FixedSizeDialog {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "(" + modelData.Count + ")"
-                            opacity: 0.6
-                            color: Theme.semiColorText0
+                            color: Theme.hintText
                         }
                     }
                 }
@@ -116,8 +115,7 @@ FixedSizeDialog {
                         }
                         Label {
                             text: "(" + modelData.Count + ")"
-                            opacity: 0.6
-                            color: Theme.semiColorText0
+                            color: Theme.hintText
                         }
                     }
                 }
@@ -127,8 +125,7 @@ FixedSizeDialog {
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Category.MergeHint") : "")
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.fontSizeSmall
-                opacity: 0.6
-                color: Theme.semiColorText0
+                color: Theme.hintText
             }
         }
         Framed {

@@ -39,8 +39,6 @@ PageFrame {
 
         text: (Lang.revision >= 0 ? Lang.get(textKey) : "")
         enabled: command.IsEnabled
-        // The button's own look hardly changes when disabled.
-        opacity: enabled ? 1 : 0.5
         onClicked: command.Execute()
     }
 

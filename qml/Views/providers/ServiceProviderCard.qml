@@ -117,15 +117,13 @@ Rectangle {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 12
-                    opacity: 0.6
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
                 Label {
                     objectName: "ProviderUsage"
                     text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.UsageCount").replace("{0}", card.item?.UsageCount ?? 0) : "")
                     font.pixelSize: 12
-                    opacity: 0.5
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
             }
         }

@@ -5,8 +5,8 @@ import Tolvane
 
 // Asks for the master password; the caller's check runs before the dialog closes. `result` is
 // true once a password is accepted (the caller takes it from the view model) and stays unset after
-// Cancel or the frame's close button. The box is emptied whenever the dialog closes. Neither Enter
-// nor Escape presses a button.
+// Cancel, the frame's close button or Escape. The box is emptied whenever the dialog closes. No
+// button is the default: Enter presses only the focused one.
 FixedSizeDialog {
     id: dialog
 

@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Tolvane
 
 // Asks for a new master password twice. `result` is true once the view model accepts the
-// entries (the caller takes the password from it) and stays unset after Cancel or the frame's
-// close button. The boxes keep their text after an error and are emptied whenever the dialog
-// closes. Neither Enter nor Escape presses a button.
+// entries (the caller takes the password from it) and stays unset after Cancel, the frame's
+// close button or Escape. The boxes keep their text after an error and are emptied whenever the
+// dialog closes. No button is the default: Enter presses only the focused one.
 FixedSizeDialog {
     id: dialog
 

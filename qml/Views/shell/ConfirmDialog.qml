@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tolvane
 
 // A yes-or-no question before a destructive action. `result` is true only after Confirm;
-// neither Enter nor Escape presses a button.
+// neither button is the default: Enter presses only the focused one, and Escape closes the
+// window as its close box does.
 FixedSizeDialog {
     id: dialog
 

@@ -19,6 +19,13 @@ AppWindow {
     height: 700
     title: (Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : "")
 
+    // Ctrl+Q ends the program from any of its windows, a dialog's too.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     Item {
         id: mainGrid
         objectName: "MainGrid"

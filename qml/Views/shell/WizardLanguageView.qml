@@ -26,8 +26,7 @@ ColumnLayout {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Step1Desc") : "")
-            opacity: 0.6
-            color: Theme.semiColorText0
+            color: Theme.hintText
         }
     }
 

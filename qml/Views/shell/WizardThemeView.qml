@@ -24,8 +24,7 @@ ColumnLayout {
         }
         Label {
             text: (Lang.revision >= 0 ? Lang.get("Lang.Wizard.Step2Desc") : "")
-            opacity: 0.6
-            color: Theme.semiColorText0
+            color: Theme.hintText
         }
     }
 

@@ -84,25 +84,24 @@ PageFrame {
                 }
             }
 
-            // Shown under the system clock too, greyed out with its test button.
+            // Shown under the system clock too, greyed out with its test button: its texts take
+            // the disabled colour, which still reads.
             Card {
                 objectName: "ServerCard"
                 Layout.fillWidth: true
                 enabled: page.vm.UseNtpTime
-                opacity: enabled ? 1 : 0.5
 
                 Label {
                     text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.NtpServer") : "")
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
-                    color: Theme.semiColorText0
+                    color: enabled ? Theme.semiColorText0 : Theme.disabledText
                 }
                 Label {
                     Layout.fillWidth: true
                     text: (Lang.revision >= 0 ? Lang.get("Lang.TimeSettings.NtpServerDesc") : "")
                     wrapMode: Text.Wrap
-                    opacity: 0.7
-                    color: Theme.semiColorText0
+                    color: Theme.hintText
                 }
                 ComboBox {
                     id: serverBox
