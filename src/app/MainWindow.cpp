@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QRegion>
 #include <QScreen>
 
@@ -26,6 +27,13 @@ QRegion RoundedRegion(const QSize& size, int radius) {
 
 void CentreOn(QWindow& window, const QRect& area) {
     window.setPosition(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+// Lays out the layouts under `item` now, as the first frame would, from the outside in.
+void LayOut(QQuickItem& item) {
+    item.ensurePolished();
+    for (QQuickItem* child : item.childItems())
+        LayOut(*child);
 }
 
 } // namespace
@@ -261,6 +269,11 @@ QQuickWindow* MainWindow::ShowDialog(const QString& path, const QVariantMap& pro
                 dialog->deleteLater();
                 StartUnobserved("Handling a closed dialog", [&] { closed(result); });
             });
+    // A dialog that fits its content gets its final size before it goes on screen: a window
+    // manager holds a later resize to the size limits it knew, and a text wraps, and so takes
+    // its height, only once laid out. Twice: the second pass sees the wrapped heights.
+    LayOut(*dialog->contentItem());
+    LayOut(*dialog->contentItem());
     if (owned)
         CentreOn(*dialog, owner->geometry());
     else if (const QScreen* screen = dialog->screen())

@@ -119,7 +119,7 @@ AppWindow {
             }
             AppButton {
                 objectName: "CancelButton"
-                Layout.preferredWidth: 100
+                Layout.preferredWidth: Math.max(100, Math.ceil(implicitWidth))
                 enabled: !dialog.model.IsBusy
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Cancel") : "")
                 onClicked: {
@@ -129,7 +129,7 @@ AppWindow {
             }
             AppButton {
                 objectName: "ExportButton"
-                Layout.preferredWidth: 100
+                Layout.preferredWidth: Math.max(100, Math.ceil(implicitWidth))
                 look: "solid"
                 enabled: !dialog.model.IsBusy
                 text: (Lang.revision >= 0 ? Lang.get("Lang.Export.Export") : "")

@@ -150,8 +150,11 @@ Item {
                 height: 1
             }
 
-            RowLayout {
+            // The page's buttons, which wrap where even a line of their own is too narrow.
+            WrappingRow {
                 id: actionGroup
+
+                width: Math.min(rowWidth, topBar.width)
                 spacing: 12
 
                 AppButton {

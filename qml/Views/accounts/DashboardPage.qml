@@ -81,6 +81,8 @@ Item {
 
         Label {
             objectName: "Greeting"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
             visible: page.vm.IsMorning || page.vm.IsAfternoon || page.vm.IsEvening
             text: (Lang.revision >= 0 ? Lang.get(page.vm.IsEvening ? "Lang.Greeting.Evening"
                                          : page.vm.IsAfternoon ? "Lang.Greeting.Afternoon"
@@ -91,15 +93,31 @@ Item {
         }
 
         RowLayout {
+            id: stats
+
+            readonly property var entries: [
+                { key: "Lang.Nav.AllAccounts", glyph: Glyphs.tiles, count: page.vm.AccountCount },
+                { key: "Lang.Nav.Category", glyph: Glyphs.list, count: page.vm.CategoryCount },
+                { key: "Lang.Nav.Logs", glyph: Glyphs.document, count: page.vm.LogCount }
+            ]
+            // Cards too narrow for an icon and the longest title side by side put the icon above
+            // the title and narrow their margins; a title wraps, a long number shrinks.
+            readonly property bool narrow: (width - 2 * spacing) / 3 - 48 < 28
+                + Math.max(...entries.map(entry => titleFont.advanceWidth(
+                                              Lang.revision >= 0 ? Lang.get(entry.key) : "")))
+
             Layout.fillWidth: true
             spacing: 24
 
+            FontMetrics {
+                id: titleFont
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeRegular
+                font.bold: true
+            }
+
             Repeater {
-                model: [
-                    { key: "Lang.Nav.AllAccounts", glyph: Glyphs.tiles, count: page.vm.AccountCount },
-                    { key: "Lang.Nav.Category", glyph: Glyphs.list, count: page.vm.CategoryCount },
-                    { key: "Lang.Nav.Logs", glyph: Glyphs.document, count: page.vm.LogCount }
-                ]
+                model: stats.entries
 
                 Rectangle {
                     id: stat
@@ -115,33 +133,42 @@ Item {
                     border.color: Theme.semiColorBorder
                     border.width: 1
 
-                    Column {
+                    ColumnLayout {
                         anchors.left: parent.left
                         anchors.right: parent.right
-                        anchors.leftMargin: 24
-                        anchors.rightMargin: 24
+                        anchors.leftMargin: stats.narrow ? 12 : 24
+                        anchors.rightMargin: stats.narrow ? 12 : 24
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
 
-                        Row {
-                            spacing: 8
+                        GridLayout {
+                            Layout.fillWidth: true
+                            columns: stats.narrow ? 1 : 2
+                            columnSpacing: 8
+                            rowSpacing: 4
 
                             PathIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 20
-                                height: 20
+                                Layout.preferredWidth: 20
+                                Layout.preferredHeight: 20
                                 path: stat.modelData.glyph
                                 color: Theme.semiColorPrimary
                             }
                             Label {
-                                anchors.verticalCenter: parent.verticalCenter
+                                Layout.fillWidth: true
                                 text: (Lang.revision >= 0 ? Lang.get(stat.modelData.key) : "")
+                                // Whole words: one too long for the line elides.
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
                                 font.bold: true
                                 color: Theme.semiColorText0
                             }
                         }
                         Label {
+                            Layout.fillWidth: true
                             text: stat.modelData.count
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 12
                             font.pixelSize: 32
                             font.bold: true
                             color: Theme.semiColorPrimary

@@ -15,23 +15,44 @@ PageFrame {
     // A heading inside a card.
     component CardHeading: Label {
         property string key
+        Layout.fillWidth: true
         text: (Lang.revision >= 0 ? Lang.get(key) : "")
+        wrapMode: Text.Wrap
         font.pixelSize: 16
         font.weight: Font.DemiBold
         color: Theme.semiColorText0
     }
     // A label and its value in the statistics grid.
-    component StatisticLabel: Label {
+    // A label and its value, each wrapping in its own column.
+    component Statistic: Item {
+        id: statistic
+
         property string key
-        text: (Lang.revision >= 0 ? Lang.get(key) : "")
-        opacity: 0.7
-        Layout.rightMargin: 16
-        color: Theme.semiColorText0
-    }
-    component StatisticValue: Label {
-        font.weight: Font.DemiBold
-        textFormat: Text.PlainText
-        color: Theme.semiColorText0
+        property alias value: valueText.text
+        property alias valueName: valueText.objectName
+        property real labelWidth
+        readonly property real naturalLabelWidth: labelText.implicitWidth
+
+        Layout.fillWidth: true
+        implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
+
+        Label {
+            id: labelText
+            width: statistic.labelWidth
+            text: (Lang.revision >= 0 ? Lang.get(statistic.key) : "")
+            wrapMode: Text.Wrap
+            opacity: 0.7
+            color: Theme.semiColorText0
+        }
+        Label {
+            id: valueText
+            x: statistic.labelWidth + 16
+            width: statistic.width - x
+            font.weight: Font.DemiBold
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.semiColorText0
+        }
     }
     // A button over its hint.
     component Operation: ColumnLayout {
@@ -43,7 +64,10 @@ PageFrame {
         spacing: 8
         AppButton {
             objectName: operation.key
+            // Its caption elides where the card is narrower than it.
+            Layout.fillWidth: true
             Layout.minimumWidth: 200
+            Layout.maximumWidth: Math.max(200, Math.ceil(implicitWidth))
             leftPadding: 16
             rightPadding: 16
             topPadding: 10
@@ -80,17 +104,38 @@ PageFrame {
                 spacing: 16
 
                 CardHeading { key: "Lang.Backup.DataStatistics" }
-                GridLayout {
-                    columns: 2
-                    rowSpacing: 8
-                    columnSpacing: 0
+                ColumnLayout {
+                    id: statistics
 
-                    StatisticLabel { key: "Lang.Backup.AccountCount" }
-                    StatisticValue { objectName: "AccountCount"; text: page.vm.AccountCount }
-                    StatisticLabel { key: "Lang.Backup.CategoryCount" }
-                    StatisticValue { objectName: "CategoryCount"; text: page.vm.CategoryCount }
-                    StatisticLabel { key: "Lang.Backup.LastBackupTime" }
-                    StatisticValue { objectName: "LastBackupTime"; text: page.vm.LastBackupTime }
+                    // The widest label, but no more than half the card.
+                    readonly property real labelWidth: Math.min(width / 2, Math.max(
+                        accounts.naturalLabelWidth, categories.naturalLabelWidth,
+                        lastBackup.naturalLabelWidth))
+
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Statistic {
+                        id: accounts
+                        key: "Lang.Backup.AccountCount"
+                        labelWidth: statistics.labelWidth
+                        valueName: "AccountCount"
+                        value: page.vm.AccountCount
+                    }
+                    Statistic {
+                        id: categories
+                        key: "Lang.Backup.CategoryCount"
+                        labelWidth: statistics.labelWidth
+                        valueName: "CategoryCount"
+                        value: page.vm.CategoryCount
+                    }
+                    Statistic {
+                        id: lastBackup
+                        key: "Lang.Backup.LastBackupTime"
+                        labelWidth: statistics.labelWidth
+                        valueName: "LastBackupTime"
+                        value: page.vm.LastBackupTime
+                    }
                 }
             }
 
@@ -100,6 +145,7 @@ PageFrame {
                 spacing: 16
 
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 12
                     CardHeading { key: "Lang.Backup.Operations" }
                     BusyIndicator {

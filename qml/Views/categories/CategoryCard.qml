@@ -101,9 +101,15 @@ Rectangle {
         spacing: 0
 
         Item {
+            id: header
             objectName: "CardHeader"
+
+            // Too narrow for the buttons beside the name: they go below it, and wrap.
+            readonly property bool stacked: headerRow.width < buttons.rowWidth + 80 + 140
+                                            + (checkBox.visible ? checkBox.implicitWidth + 12 : 0)
+
             Layout.fillWidth: true
-            implicitHeight: 56
+            implicitHeight: headerRow.implicitHeight + 20
 
             MouseArea {
                 anchors.fill: parent
@@ -118,14 +124,22 @@ Rectangle {
                 }
             }
 
-            RowLayout {
-                anchors.fill: parent
+            GridLayout {
+                id: headerRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
-                spacing: 0
+                columns: 8
+                columnSpacing: 0
+                rowSpacing: 8
 
                 CheckBox {
+                    id: checkBox
                     objectName: "CategoryCheckBox"
+                    Layout.row: 0
+                    Layout.column: 0
                     Layout.rightMargin: 12
                     visible: card.listVm.IsMultiSelectMode
                     checked: card.item?.IsSelected ?? false
@@ -139,6 +153,8 @@ Rectangle {
                 Item {
                     id: grip
                     objectName: "DragHandle"
+                    Layout.row: 0
+                    Layout.column: 1
                     Layout.rightMargin: 12
                     implicitWidth: 28
                     implicitHeight: 36
@@ -162,7 +178,11 @@ Rectangle {
 
                 Label {
                     objectName: "CategoryName"
-                    Layout.maximumWidth: Math.max(80, card.width - 560)
+                    Layout.row: 0
+                    Layout.column: 2
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.min(Math.ceil(implicitWidth),
+                                                  header.stacked ? Infinity : Math.max(80, card.width - 560))
                     text: card.item?.Name ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -172,11 +192,15 @@ Rectangle {
                 }
                 Label {
                     objectName: "CategoryCount"
+                    Layout.row: 0
+                    Layout.column: 3
                     Layout.leftMargin: 12
                     text: "(" + (card.item?.Count ?? 0) + ")"
                     color: Theme.hintText
                 }
                 PathIcon {
+                    Layout.row: 0
+                    Layout.column: 4
                     Layout.leftMargin: 12
                     implicitWidth: 16
                     implicitHeight: 16
@@ -203,10 +227,19 @@ Rectangle {
                 }
 
                 Item {
+                    Layout.row: 0
+                    Layout.column: 5
                     Layout.fillWidth: true
                 }
 
-                RowLayout {
+                WrappingRow {
+                    id: buttons
+
+                    Layout.row: header.stacked ? 1 : 0
+                    Layout.column: header.stacked ? 2 : 6
+                    Layout.columnSpan: header.stacked ? 6 : 1
+                    Layout.fillWidth: header.stacked
+                    Layout.preferredWidth: rowWidth
                     spacing: 8
 
                     GlyphButton {
@@ -232,6 +265,8 @@ Rectangle {
                 }
 
                 PathIcon {
+                    Layout.row: 0
+                    Layout.column: 7
                     Layout.leftMargin: 12
                     implicitWidth: 20
                     implicitHeight: 20

@@ -49,7 +49,8 @@ PageFrame {
         spacing: 24
 
         SearchBox {
-            Layout.preferredWidth: 300
+            Layout.fillWidth: true
+            Layout.maximumWidth: 300
             placeholderText: (Lang.revision >= 0 ? Lang.get("Lang.Category.SearchPlaceholder") : "")
             text: page.vm.SearchText
             onTextEdited: page.vm.SearchText = text
@@ -66,7 +67,7 @@ PageFrame {
                 TextField {
                     id: newName
                     objectName: "NewCategoryBox"
-                    width: 300
+                    width: Math.min(300, parent.width)
                     placeholderText: (Lang.revision >= 0 ? Lang.get("Lang.Category.Placeholder") : "")
                     text: page.vm.NewCategoryName
                     onTextEdited: page.vm.NewCategoryName = text
@@ -144,9 +145,11 @@ PageFrame {
                     onClicked: page.vm.SortByNameCommand.Execute()
                 }
                 Label {
-                    height: 28
+                    width: Math.min(implicitWidth, sortBar.width)
+                    height: Math.max(28, implicitHeight)
                     leftPadding: 12
                     verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
                     font.pixelSize: Theme.fontSizeSmall
                     text: (Lang.revision >= 0 ? Lang.get("Lang.Category.DragHint") : "")
                     color: Theme.hintText
@@ -157,6 +160,8 @@ PageFrame {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // A few cards' room: in a short window the page scrolls instead.
+            Layout.minimumHeight: 200
 
             ListView {
                 id: list

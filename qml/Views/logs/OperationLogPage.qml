@@ -136,6 +136,9 @@ PageFrame {
                     CheckBox {
                         id: rawBox
                         objectName: "ShowRawLogBox"
+                        // Its text elides before the count has to leave the card.
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: (Lang.revision >= 0 ? Lang.get("Lang.Logs.ShowRawFormat") : "")
                         checked: page.vm.ShowRawLog
                         onToggled: page.vm.ShowRawLog = checked
@@ -169,6 +172,9 @@ PageFrame {
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Room for the headings, three rows and the page size: in a short window the page
+            // scrolls instead.
+            Layout.minimumHeight: header.implicitHeight + 3 * 40 + footerBar.implicitHeight + 2
             radius: 8
             color: Theme.semiColorBackground1
             border.color: Theme.semiColorBorder
@@ -317,6 +323,7 @@ PageFrame {
                 }
 
                 Item {
+                    id: footerBar
                     objectName: "LogFooter"
                     Layout.fillWidth: true
                     implicitHeight: footer.implicitHeight + 32

@@ -53,15 +53,23 @@ Rectangle {
         onClicked: menu.popup()
     }
 
-    RowLayout {
+    GridLayout {
         id: row
+
+        // Too narrow for the badge and the buttons beside the name: they go below it.
+        readonly property bool stacked: width < 44 + 120 + 12 + actions.rowWidth
+
         x: 16
         y: 16
         width: parent.width - 32
-        spacing: 12
+        columns: 3
+        columnSpacing: 12
+        rowSpacing: 8
 
         Image {
             objectName: "ProviderIcon"
+            Layout.row: 0
+            Layout.column: 0
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignVCenter
@@ -73,6 +81,8 @@ Rectangle {
             smooth: true
         }
         Rectangle {
+            Layout.row: 0
+            Layout.column: 0
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignVCenter
@@ -91,6 +101,8 @@ Rectangle {
         }
 
         ColumnLayout {
+            Layout.row: 0
+            Layout.column: 1
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
@@ -111,7 +123,8 @@ Rectangle {
 
                 Label {
                     objectName: "ProviderDescription"
-                    Layout.maximumWidth: Math.max(60, card.width - 520)
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.min(Math.ceil(implicitWidth), Math.max(60, card.width - 520))
                     visible: (card.item?.Description ?? "").length > 0
                     text: card.item?.Description ?? ""
                     textFormat: Text.PlainText
@@ -121,6 +134,8 @@ Rectangle {
                 }
                 Label {
                     objectName: "ProviderUsage"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
                     text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.UsageCount").replace("{0}", card.item?.UsageCount ?? 0) : "")
                     font.pixelSize: 12
                     color: Theme.hintText
@@ -128,42 +143,59 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            objectName: "BuiltInBadge"
-            Layout.alignment: Qt.AlignVCenter
-            visible: card.item?.IsBuiltIn ?? false
-            implicitWidth: badgeText.implicitWidth + 16
-            implicitHeight: badgeText.implicitHeight + 8
-            radius: 4
-            color: Theme.semiColorFill1
+        // The badge and the buttons; below the name they wrap where they do not fit.
+        WrappingRow {
+            id: actions
 
-            Label {
-                id: badgeText
-                anchors.centerIn: parent
-                text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.BuiltIn") : "")
-                font.pixelSize: 11
-                opacity: 0.7
-                color: Theme.semiColorText0
+            Layout.row: row.stacked ? 1 : 0
+            Layout.column: row.stacked ? 1 : 2
+            Layout.columnSpan: row.stacked ? 2 : 1
+            Layout.fillWidth: row.stacked
+            Layout.preferredWidth: rowWidth
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 12
+
+            // As tall as the buttons, so that the badge stands level with them.
+            Item {
+                visible: card.item?.IsBuiltIn ?? false
+                implicitWidth: badge.implicitWidth
+                implicitHeight: 28
+
+                Rectangle {
+                    id: badge
+                    objectName: "BuiltInBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: badgeText.implicitWidth + 16
+                    implicitHeight: badgeText.implicitHeight + 8
+                    radius: 4
+                    color: Theme.semiColorFill1
+
+                    Label {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.BuiltIn") : "")
+                        font.pixelSize: 11
+                        opacity: 0.7
+                        color: Theme.semiColorText0
+                    }
+                }
             }
-        }
-        AppButton {
-            objectName: "EditButton"
-            Layout.alignment: Qt.AlignVCenter
-            Layout.rightMargin: 4
-            look: "tertiary"
-            implicitHeight: 28
-            font.pixelSize: Theme.fontSizeSmall
-            text: (Lang.revision >= 0 ? Lang.get("Lang.Edit") : "")
-            onClicked: card.listVm.OnServiceProviderEditClick(card.item)
-        }
-        AppButton {
-            objectName: "DeleteButton"
-            Layout.alignment: Qt.AlignVCenter
-            look: "danger"
-            implicitHeight: 28
-            font.pixelSize: Theme.fontSizeSmall
-            text: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
-            onClicked: card.listVm.OnServiceProviderDeleteClick(card.item)
+            AppButton {
+                objectName: "EditButton"
+                look: "tertiary"
+                implicitHeight: 28
+                font.pixelSize: Theme.fontSizeSmall
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Edit") : "")
+                onClicked: card.listVm.OnServiceProviderEditClick(card.item)
+            }
+            AppButton {
+                objectName: "DeleteButton"
+                look: "danger"
+                implicitHeight: 28
+                font.pixelSize: Theme.fontSizeSmall
+                text: (Lang.revision >= 0 ? Lang.get("Lang.Delete") : "")
+                onClicked: card.listVm.OnServiceProviderDeleteClick(card.item)
+            }
         }
     }
 

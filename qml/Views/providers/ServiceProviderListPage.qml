@@ -17,7 +17,8 @@ PageFrame {
         spacing: 24
 
         SearchBox {
-            Layout.preferredWidth: 300
+            Layout.fillWidth: true
+            Layout.maximumWidth: 300
             placeholderText: (Lang.revision >= 0 ? Lang.get("Lang.ServiceProvider.SearchPlaceholder") : "")
             text: page.vm.SearchText
             onTextEdited: page.vm.SearchText = text
@@ -108,6 +109,8 @@ PageFrame {
             objectName: "ProviderList"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // A few cards' room: in a short window the page scrolls instead.
+            Layout.minimumHeight: 200
             clip: true
             spacing: 8
             boundsBehavior: Flickable.StopAtBounds

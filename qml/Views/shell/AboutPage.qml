@@ -59,7 +59,9 @@ PageFrame {
             }
         }
         Label {
+            Layout.fillWidth: true
             text: (Lang.revision >= 0 ? Lang.get("Lang.About.License") : "")
+            wrapMode: Text.Wrap
             opacity: 0.7
             color: Theme.semiColorText0
         }

@@ -17,6 +17,9 @@ AppWindow {
 
     width: 1100
     height: 700
+    // The smallest window the pages are laid out for.
+    minimumWidth: 640
+    minimumHeight: 480
     title: (Lang.revision >= 0 ? Lang.get("Lang.AppTitle") : "")
 
     // Ctrl+Q ends the program from any of its windows, a dialog's too.

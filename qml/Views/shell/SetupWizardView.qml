@@ -10,6 +10,9 @@ Rectangle {
 
     required property SetupWizardViewModel wizard
 
+    // A short window gets a smaller header, so that a step fits between it and the footer.
+    readonly property bool compact: height < 600
+
     color: Theme.semiColorBackground0
 
     ColumnLayout {
@@ -24,13 +27,13 @@ Rectangle {
                 id: header
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
-                anchors.topMargin: 48
-                spacing: 16
+                anchors.topMargin: view.compact ? 16 : 48
+                spacing: view.compact ? 8 : 16
 
                 Image {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: 64
-                    height: 64
+                    width: view.compact ? 40 : 64
+                    height: width
                     sourceSize: Qt.size(128, 128)
                     smooth: true
                     source: "qrc:/Tolvane/Assets/app.svg"
@@ -52,7 +55,7 @@ Rectangle {
                 anchors.rightMargin: 48
                 anchors.top: header.bottom
                 anchors.bottom: parent.bottom
-                anchors.topMargin: 24
+                anchors.topMargin: view.compact ? 8 : 24
 
                 WizardStep {
                     objectName: "LanguageStepView"

@@ -16,6 +16,9 @@ PageFrame {
     component SourceButton: RadioButton {
         id: source
 
+        // Its text wraps where the card is narrower than it.
+        Layout.fillWidth: true
+        Layout.maximumWidth: Math.ceil(implicitWidth)
         spacing: 10
         indicator: Rectangle {
             x: source.leftPadding
@@ -39,6 +42,7 @@ PageFrame {
         contentItem: Label {
             leftPadding: source.indicator.width + source.spacing
             text: source.text
+            wrapMode: Text.Wrap
             verticalAlignment: Text.AlignVCenter
             color: Theme.semiColorText0
         }
